@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that building Tavimor, running it and running all of its tests need.
+# Repeated runs are quick: when every package is installed already, nothing is fetched.
+# Set TAVIMOR_SKIP_DEPS=1 to skip this step altogether (for a machine set up by other means).
+set -euo pipefail
+
+if [[ "${TAVIMOR_SKIP_DEPS:-0}" == 1 ]]; then
+  echo "install-deps: skipped (TAVIMOR_SKIP_DEPS=1)"
+  exit 0
+fi
+
+packages=(
+  # Build: compiler, CMake, Qt 6 with Multimedia, GoogleTest.
+  build-essential cmake
+  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
+  libgtest-dev googletest
+  # Program at run time: the X11 platform plugin, Qt Multimedia and its GStreamer back end
+  # (WAV and MP3 decoding, PulseAudio output), the font stand-ins.
+  qt6-qpa-plugins libqt6multimedia6 libqt6multimediawidgets6
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  fonts-ferrite-core fonts-jura fonts-pc fonts-terminus
+  # Desktop tests: X server, window manager, tray host, driving and screenshots, audio sink, fixtures.
+  xvfb xauth openbox trayer x11-xserver-utils x11-utils xdotool wmctrl imagemagick
+  pulseaudio pulseaudio-utils sox lame
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${db:Status-Abbrev}' "$p" 2>/dev/null || true)
+  [[ "$status" == ii* ]] || missing+=("$p")
+done
+
+if ((${#missing[@]} == 0)); then
+  echo "install-deps: all ${#packages[@]} packages are installed"
+  exit 0
+fi
+
+if [[ $(id -u) -eq 0 ]]; then
+  sudo=()
+elif command -v sudo >/dev/null 2>&1; then
+  sudo=(sudo)
+else
+  echo "install-deps: not root and no sudo; install these packages by hand: ${missing[*]}" >&2
+  exit 1
+fi
+
+echo "install-deps: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}" </dev/null

@@ -1,0 +1,215 @@
+#include "forms/control.h"
+
+#include "forms/form.h"
+#include "forms/units.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QMouseEvent>
+
+namespace forms {
+
+namespace {
+
+int buttonBits(Qt::MouseButtons b)
+{
+    int bits = 0;
+    if (b & Qt::LeftButton) bits |= vbLeftButton;
+    if (b & Qt::RightButton) bits |= vbRightButton;
+    if (b & Qt::MiddleButton) bits |= vbMiddleButton;
+    return bits;
+}
+
+int shiftBits(Qt::KeyboardModifiers m)
+{
+    int bits = 0;
+    if (m & Qt::ShiftModifier) bits |= vbShiftMask;
+    if (m & Qt::ControlModifier) bits |= vbCtrlMask;
+    if (m & Qt::AltModifier) bits |= vbAltMask;
+    return bits;
+}
+
+MouseArgs argsOf(const QMouseEvent *e, bool pressOrRelease)
+{
+    MouseArgs a;
+    // A press or release names the one button that changed; a move names the buttons held.
+    a.button = pressOrRelease ? buttonBits(e->button()) : buttonBits(e->buttons());
+    a.shift = shiftBits(e->modifiers());
+    a.x = float(e->position().x() * kTwipsPerPixel);
+    a.y = float(e->position().y() * kTwipsPerPixel);
+    return a;
+}
+
+} // namespace
+
+// Turns the widget's Qt events into the control's events.
+class ControlEventFilter : public QObject {
+public:
+    explicit ControlEventFilter(Control *c) : QObject(c->widget()), c_(c) {}
+
+    bool eventFilter(QObject *obj, QEvent *ev) override
+    {
+        if (obj != c_->widget()) return false;
+        switch (ev->type()) {
+        case QEvent::MouseMove:
+            if (c_->MouseMove) dispatchMouse(c_->MouseMove, argsOf(static_cast<QMouseEvent *>(ev), false));
+            break;
+        case QEvent::MouseButtonPress: {
+            auto *me = static_cast<QMouseEvent *>(ev);
+            if (me->button() == Qt::LeftButton) c_->pressed_ = true;
+            if (c_->MouseDown) dispatchMouse(c_->MouseDown, argsOf(me, true));
+            break;
+        }
+        case QEvent::MouseButtonRelease: {
+            auto *me = static_cast<QMouseEvent *>(ev);
+            const bool click = me->button() == Qt::LeftButton && c_->pressed_;
+            if (me->button() == Qt::LeftButton) c_->pressed_ = false;
+            QPointer<QWidget> alive = c_->widget();
+            Control *c = c_;
+            if (c->MouseUp) dispatchMouse(c->MouseUp, argsOf(me, true));
+            // The handler may have unloaded the form; the control is then gone.
+            if (!alive) return true;
+            if (click && c->Click && c->widget()->rect().contains(me->position().toPoint())) dispatch(c->Click);
+            break;
+        }
+        case QEvent::MouseButtonDblClick: {
+            auto *me = static_cast<QMouseEvent *>(ev);
+            if (me->button() == Qt::LeftButton) c_->pressed_ = true;
+            if (c_->DblClick) dispatch(c_->DblClick);
+            break;
+        }
+        case QEvent::FocusIn:
+            if (c_->GotFocus) dispatch(c_->GotFocus);
+            break;
+        case QEvent::FocusOut:
+            if (c_->LostFocus) dispatch(c_->LostFocus);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    Control *c_;
+};
+
+Control::Control(Container &parent, QString name, QWidget *widget)
+    : name_(std::move(name)), widget_(widget), form_(&parent.ownerForm())
+{
+    widget_->setParent(parent.containerWidget());
+    widget_->setObjectName(name_);
+    widget_->setMouseTracking(true);
+    widget_->installEventFilter(new ControlEventFilter(this));
+    widget_->show();
+}
+
+Control::~Control()
+{
+    delete widget_.data();
+}
+
+void Control::Move(int left, int top, int width, int height)
+{
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    widget_->setGeometry(toPixels(left, top, width, height));
+}
+
+void Control::setVisible(bool v)
+{
+    visible_ = v;
+    widget_->setVisible(v);
+}
+
+void Control::setEnabled(bool v)
+{
+    enabled_ = v;
+    widget_->setEnabled(v);
+}
+
+void Control::setForeColor(long bgr)
+{
+    foreColor_ = bgr;
+    applyColors();
+}
+
+void Control::setBackColor(long bgr)
+{
+    backColor_ = bgr;
+    applyColors();
+}
+
+void Control::applyColors()
+{
+    QPalette pal = widget_->palette();
+    const QColor fg = fromBgr(foreColor_);
+    const QColor bg = fromBgr(backColor_);
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        pal.setColor(group, QPalette::WindowText, fg);
+        pal.setColor(group, QPalette::Text, fg);
+        pal.setColor(group, QPalette::ButtonText, fg);
+        pal.setColor(group, QPalette::Window, bg);
+        pal.setColor(group, QPalette::Base, bg);
+        pal.setColor(group, QPalette::Button, bg);
+    }
+    widget_->setPalette(pal);
+}
+
+void Control::setMouseTransparent(bool t)
+{
+    widget_->setAttribute(Qt::WA_TransparentForMouseEvents, t);
+}
+
+QString Control::ToolTipText() const { return widget_->toolTip(); }
+void Control::setToolTipText(const QString &t) { widget_->setToolTip(t); }
+
+QString Control::FontName() const { return widget_->font().family(); }
+double Control::FontSize() const { return fontPoints_; }
+bool Control::FontBold() const { return widget_->font().bold(); }
+
+void Control::setFont(const QString &family, double points, bool bold)
+{
+    QFont f(family);
+    fontPoints_ = points;
+    // Geometry is in fixed pixels, so the font is too: points at 96 dpi.
+    f.setPixelSize(qMax(1, qRound(points * 96.0 / 72.0)));
+    f.setBold(bold);
+    widget_->setFont(f);
+}
+
+void Control::setFontBold(bool b)
+{
+    QFont f = widget_->font();
+    f.setBold(b);
+    widget_->setFont(f);
+}
+
+void Control::setFontSize(double points)
+{
+    QFont f = widget_->font();
+    fontPoints_ = points;
+    f.setPixelSize(qMax(1, qRound(points * 96.0 / 72.0)));
+    widget_->setFont(f);
+}
+
+void Control::setFontName(const QString &family)
+{
+    QFont f = widget_->font();
+    f.setFamily(family);
+    widget_->setFont(f);
+}
+
+void Control::SetFocus()
+{
+    widget_->setFocus(Qt::OtherFocusReason);
+}
+
+void Control::ZOrderTop()
+{
+    widget_->raise();
+}
+
+} // namespace forms

@@ -1,0 +1,17 @@
+#pragma once
+// The common open and save dialog.
+#include <QString>
+#include <optional>
+
+namespace platform {
+
+class FileDialogs {
+public:
+    virtual ~FileDialogs() = default;
+    // filter: description and pattern pairs separated by "|". Returns the chosen path, or no value
+    // when the user cancelled.
+    virtual std::optional<QString> showOpen(const QString &title, const QString &filter, const QString &fileName) = 0;
+    virtual std::optional<QString> showSave(const QString &title, const QString &filter, const QString &fileName) = 0;
+};
+
+} // namespace platform

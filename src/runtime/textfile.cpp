@@ -1,0 +1,267 @@
+#include "runtime/textfile.h"
+
+#include "runtime/error.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+
+namespace rt {
+
+namespace {
+
+// A path that cannot be opened because it is not there: 76 when its folder is missing, else 53.
+int missingPathError(const QString &path)
+{
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    return folder.isDir() ? err::FileNotFound : err::PathNotFound;
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+bool isLineEnd(char c)
+{
+    return c == '\r' || c == '\n';
+}
+
+const QByteArray utf8Bom("\xEF\xBB\xBF");
+
+} // namespace
+
+TextFile::TextFile() = default;
+
+TextFile::~TextFile()
+{
+    // A file left open for output was not written whole: keep the old file.
+    abandon();
+}
+
+void TextFile::checkClosed() const
+{
+    if (isOpen())
+        throw Error(err::FileAlreadyOpen);
+}
+
+void TextFile::checkInput() const
+{
+    if (out_)
+        throw Error(err::BadFileMode);
+    if (!in_)
+        throw Error(err::BadFileNameOrNumber);
+}
+
+void TextFile::openInput(const QString &path)
+{
+    checkClosed();
+    if (path.isEmpty())
+        throw Error(err::BadFileNameOrNumber);
+    const QFileInfo info(path);
+    if (info.isDir())
+        throw Error(err::PathFileAccessError);
+
+    auto file = std::make_unique<QFile>(path);
+    errno = 0;
+    if (!file->open(QIODevice::ReadOnly)) {
+        const int e = errno;
+        if (e == ENOENT || (e == 0 && !info.exists()))
+            throw Error(missingPathError(path));
+        throw Error(errorFromFileError(file->error(), e));
+    }
+    errno = 0;
+    QByteArray bytes = file->readAll();
+    if (file->error() != QFileDevice::NoError)
+        throw Error(errorFromFileError(file->error(), errno));
+
+    utf8_ = bytes.isValidUtf8();
+    pending_ = std::move(bytes);
+    pos_ = 0;
+    in_ = std::move(file);
+}
+
+void TextFile::openOutput(const QString &path)
+{
+    checkClosed();
+    if (path.isEmpty())
+        throw Error(err::BadFileNameOrNumber);
+    const QFileInfo info(path);
+    if (!QFileInfo(info.absolutePath()).isDir())
+        throw Error(err::PathNotFound);
+    if (info.isDir())
+        throw Error(err::PathFileAccessError);
+
+    auto file = std::make_unique<QSaveFile>(path);
+    errno = 0;
+    if (!file->open(QIODevice::WriteOnly)) {
+        const int e = errno;
+        throw Error(e == ENOENT ? missingPathError(path) : errorFromFileError(file->error(), e));
+    }
+    out_ = std::move(file);
+}
+
+bool TextFile::isOpen() const
+{
+    return in_ || out_;
+}
+
+bool TextFile::atEnd() const
+{
+    return !in_ || pos_ >= pending_.size();
+}
+
+QString TextFile::decode(qint64 from, qint64 to) const
+{
+    QByteArrayView bytes(pending_.constData() + from, to - from);
+    if (!utf8_)
+        return QString::fromLatin1(bytes);
+    if (from == 0 && bytes.startsWith(utf8Bom))
+        bytes = bytes.sliced(utf8Bom.size());
+    return QString::fromUtf8(bytes);
+}
+
+void TextFile::skipLineEnd()
+{
+    const qint64 size = pending_.size();
+    if (pos_ < size && pending_.at(pos_) == '\r') {
+        ++pos_;
+        if (pos_ < size && pending_.at(pos_) == '\n')
+            ++pos_;
+    } else if (pos_ < size && pending_.at(pos_) == '\n') {
+        ++pos_;
+    }
+}
+
+QString TextFile::lineInput()
+{
+    checkInput();
+    if (atEnd())
+        throw Error(err::InputPastEndOfFile);
+    const qint64 size = pending_.size();
+    const qint64 start = pos_;
+    while (pos_ < size && !isLineEnd(pending_.at(pos_)))
+        ++pos_;
+    const QString line = decode(start, pos_);
+    skipLineEnd();
+    return line;
+}
+
+QString TextFile::inputField()
+{
+    checkInput();
+    const qint64 size = pending_.size();
+    while (pos_ < size && isBlank(pending_.at(pos_)))
+        ++pos_;
+    if (pos_ >= size)
+        throw Error(err::InputPastEndOfFile);
+
+    QString field;
+    if (pending_.at(pos_) == '"') {
+        const qint64 start = ++pos_;
+        while (pos_ < size && pending_.at(pos_) != '"')
+            ++pos_;
+        field = decode(start, pos_);
+        if (pos_ < size)
+            ++pos_; // the closing quote
+        while (pos_ < size && pending_.at(pos_) != ',' && !isLineEnd(pending_.at(pos_)))
+            ++pos_;
+    } else {
+        const qint64 start = pos_;
+        while (pos_ < size && pending_.at(pos_) != ',' && !isLineEnd(pending_.at(pos_)))
+            ++pos_;
+        qint64 end = pos_;
+        while (end > start && isBlank(pending_.at(end - 1)))
+            --end;
+        field = decode(start, end);
+    }
+    if (pos_ < size && pending_.at(pos_) == ',')
+        ++pos_;
+    else
+        skipLineEnd();
+    return field;
+}
+
+QString TextFile::inputChars(qint64 count)
+{
+    checkInput();
+    if (count < 0)
+        throw Error(err::InvalidProcedureCall);
+    if (count > pending_.size() - pos_)
+        throw Error(err::InputPastEndOfFile);
+    const qint64 start = pos_;
+    pos_ += count;
+    return decode(start, pos_);
+}
+
+void TextFile::printLine(const QString &text)
+{
+    if (in_)
+        throw Error(err::BadFileMode);
+    if (!out_)
+        throw Error(err::BadFileNameOrNumber);
+    QByteArray bytes = text.toUtf8();
+    bytes.append("\r\n", 2);
+    errno = 0;
+    if (out_->write(bytes) != bytes.size())
+        throw Error(errorFromFileError(out_->error(), errno));
+}
+
+void TextFile::close()
+{
+    if (in_) {
+        in_.reset();
+        pending_.clear();
+        pos_ = 0;
+    }
+    if (out_) {
+        // The file counts as closed whatever the commit does.
+        const std::unique_ptr<QSaveFile> file = std::move(out_);
+        // QSaveFile::commit() does not notice when writing out its last buffered bytes fails (a full
+        // disk): it would replace the target with a cut-off file. Write them out first and check.
+        if (!file->flush()) {
+            file->cancelWriting();
+            file->commit(); // drops the temporary file
+            throw Error(err::PathFileAccessError);
+        }
+        if (!file->commit())
+            throw Error(err::PathFileAccessError);
+    }
+}
+
+void TextFile::abandon()
+{
+    if (out_) {
+        out_->cancelWriting();
+        out_.reset(); // removes the temporary file
+    }
+}
+
+TextFile &file1()
+{
+    static TextFile file;
+    return file;
+}
+
+qint64 fileLength(const QString &path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists() || info.isDir())
+        throw Error(err::FileNotFound);
+    return info.size();
+}
+
+void killFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists() || info.isDir())
+        throw Error(err::FileNotFound);
+    QFile file(path);
+    errno = 0;
+    if (!file.remove())
+        throw Error(errorFromFileError(file.error(), errno));
+}
+
+} // namespace rt

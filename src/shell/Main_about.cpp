@@ -1,0 +1,6 @@
+// Main window: about.
+#include "shell/Main.h"
+
+void Main::wireAboutEvents()
+{
+}

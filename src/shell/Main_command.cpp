@@ -1,0 +1,6 @@
+// Main window: command.
+#include "shell/Main.h"
+
+void Main::wireCommandEvents()
+{
+}

@@ -1,0 +1,6 @@
+// Main window: volume.
+#include "shell/Main.h"
+
+void Main::wireVolumeEvents()
+{
+}

@@ -1,0 +1,6 @@
+// Main window: window.
+#include "shell/Main.h"
+
+void Main::wireWindowEvents()
+{
+}

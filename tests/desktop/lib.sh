@@ -1,0 +1,337 @@
+# shellcheck shell=bash
+# A private desktop for the desktop checks, and helpers to drive the program on it.
+#
+#   desk_start                 Xvfb (1280x1024x24, no TCP) on a free display, openbox, a blue root,
+#                              trayer as tray host and a PulseAudio server with a null sink, each
+#                              with its own HOME and XDG_RUNTIME_DIR under one temporary folder.
+#   desk_stop                  ends every process started here (by its pid) and removes the folder.
+#   desk_copy_program SRC      copies the program folder SRC into a fresh temporary program folder;
+#                              sets DESK_PROGRAM_DIR.
+#   desk_launch [DIR]          starts DIR/tavimor on the desktop; sets DESK_PROGRAM_PID.
+#   desk_end_program [PID]     ends a program started by desk_launch.
+#
+# Every wait has a deadline. Sourcing this file changes no shell option of the caller.
+
+DESK_TMP=""
+DESK_DISPLAY=""
+DESK_XVFB_PID=""
+DESK_WM_PID=""
+DESK_TRAY_PID=""
+DESK_TRAY_WIN=""
+DESK_PULSE_PID=""
+DESK_PULSE_SERVER=""
+DESK_PROGRAM_DIR=""
+DESK_PROGRAM_PID=""
+DESK_PROGRAM_LOG=""
+DESK_PROGRAM_PIDS=()
+DESK_COPIES=0
+DESK_ERROR=""
+
+# ImageMagick 6 itself, not whatever `convert` comes first on PATH.
+if command -v convert-im6.q16 >/dev/null 2>&1; then
+  DESK_CONVERT=$(command -v convert-im6.q16)
+else
+  DESK_CONVERT=/usr/bin/convert
+fi
+
+desk_log() { printf '[desktop] %s\n' "$*" >&2; }
+
+# Milliseconds since the epoch.
+desk_now_ms() { local t=${EPOCHREALTIME/./}; echo $((10#$t / 1000)); }
+
+# desk_poll TIMEOUT_S CMD...: runs CMD every 0.1 s until it succeeds (0) or TIMEOUT_S passes (1).
+desk_poll() {
+  local timeout=$1; shift
+  local end=$(($(desk_now_ms) + ${timeout%.*} * 1000))
+  while :; do
+    "$@" && return 0
+    (($(desk_now_ms) >= end)) && return 1
+    sleep 0.1
+  done
+}
+
+# desk_poll_out TIMEOUT_S CMD...: like desk_poll, and prints the output of the run that succeeded.
+desk_poll_out() {
+  local timeout=$1; shift
+  local end=$(($(desk_now_ms) + ${timeout%.*} * 1000)) out
+  while :; do
+    if out=$("$@"); then printf '%s\n' "$out"; return 0; fi
+    (($(desk_now_ms) >= end)) && return 1
+    sleep 0.1
+  done
+}
+
+# An X client call with a deadline, on the private display.
+desk_x() { DISPLAY="$DESK_DISPLAY" timeout 10 "$@"; }
+
+# True while PID runs (a zombie that has not been reaped counts as ended).
+desk_alive() {
+  local pid=$1 stat
+  [[ -n "$pid" && -r /proc/$pid/stat ]] || return 1
+  stat=$(cut -d' ' -f3 "/proc/$pid/stat" 2>/dev/null) || return 1
+  [[ -n "$stat" && "$stat" != Z && "$stat" != X ]]
+}
+
+# desk_kill PID [GRACE_S]: TERM, then KILL after GRACE_S seconds; reaps it when it is our child.
+desk_kill() {
+  local pid=$1 grace=${2:-3}
+  [[ -n "$pid" ]] || return 0
+  if desk_alive "$pid"; then
+    kill -TERM "$pid" 2>/dev/null
+    if ! desk_poll "$grace" eval "! desk_alive $pid"; then
+      kill -KILL "$pid" 2>/dev/null
+      desk_poll 2 eval "! desk_alive $pid"
+    fi
+  fi
+  wait "$pid" 2>/dev/null
+  return 0
+}
+
+desk_display_free() {
+  local n=$1
+  [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]
+}
+
+desk_start_xvfb() {
+  local n
+  for n in $(seq 77 99); do
+    desk_display_free "$n" || continue
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset </dev/null >"$DESK_TMP/xvfb.log" 2>&1 &
+    DESK_XVFB_PID=$!
+    DESK_DISPLAY=":$n"
+    # Ready when a client can connect and the lock file names our server; gone early when another
+    # run took the display first (then a client may even reach that run's server for a moment).
+    local end=$(($(desk_now_ms) + 10000)) owner
+    while desk_alive "$DESK_XVFB_PID" && (($(desk_now_ms) < end)); do
+      owner=$(tr -d ' \n' 2>/dev/null <"/tmp/.X$n-lock")
+      if [[ "$owner" == "$DESK_XVFB_PID" ]] && DISPLAY=":$n" timeout 5 xdpyinfo >/dev/null 2>&1; then
+        return 0
+      fi
+      sleep 0.1
+    done
+    desk_kill "$DESK_XVFB_PID" 1
+    DESK_XVFB_PID=""
+    DESK_DISPLAY=""
+  done
+  DESK_ERROR="no X display could be started on :77 to :99 (see xvfb.log)"
+  return 1
+}
+
+desk_wm_ready() { desk_x wmctrl -m 2>/dev/null | grep -qi openbox; }
+
+desk_tray_window() {
+  local w
+  w=$(desk_x xdotool search --onlyvisible --pid "$DESK_TRAY_PID" 2>/dev/null | head -n1)
+  [[ -n "$w" ]] && DESK_TRAY_WIN=$w
+}
+
+desk_pulse_ready() {
+  PULSE_SERVER="$DESK_PULSE_SERVER" HOME="$DESK_TMP/home" XDG_RUNTIME_DIR="$DESK_TMP/run" \
+    timeout 5 pactl list sinks short 2>/dev/null | grep -q '	null	'
+}
+
+desk_start() {
+  DESK_ERROR=""
+  DESK_TMP=$(mktemp -d "${TMPDIR:-/tmp}/tavimor-desktop.XXXXXX") || { DESK_ERROR="no temporary folder"; return 1; }
+  mkdir -p "$DESK_TMP/home" "$DESK_TMP/run" "$DESK_TMP/config"
+  chmod 700 "$DESK_TMP/run"
+
+  desk_start_xvfb || return 1
+  desk_log "Xvfb on $DESK_DISPLAY (pid $DESK_XVFB_PID)"
+
+  DISPLAY="$DESK_DISPLAY" HOME="$DESK_TMP/home" XDG_CONFIG_HOME="$DESK_TMP/config" \
+    XDG_RUNTIME_DIR="$DESK_TMP/run" openbox --sm-disable </dev/null >"$DESK_TMP/openbox.log" 2>&1 &
+  DESK_WM_PID=$!
+  desk_poll 10 desk_wm_ready || { DESK_ERROR="openbox did not come up (see openbox.log)"; return 1; }
+  desk_x xsetroot -solid '#0000ff' || { DESK_ERROR="xsetroot failed"; return 1; }
+
+  DISPLAY="$DESK_DISPLAY" HOME="$DESK_TMP/home" XDG_CONFIG_HOME="$DESK_TMP/config" \
+    XDG_RUNTIME_DIR="$DESK_TMP/run" \
+    trayer --edge top --align right --widthtype request --height 32 --SetDockType true \
+    --transparent false </dev/null >"$DESK_TMP/trayer.log" 2>&1 &
+  DESK_TRAY_PID=$!
+  # trayer holds the tray selection by the time its panel is mapped.
+  desk_poll 10 desk_tray_window || { DESK_ERROR="trayer showed no panel (see trayer.log)"; return 1; }
+
+  DESK_PULSE_SERVER="unix:$DESK_TMP/run/pulse/native"
+  HOME="$DESK_TMP/home" XDG_RUNTIME_DIR="$DESK_TMP/run" XDG_CONFIG_HOME="$DESK_TMP/config" \
+    pulseaudio --daemonize=no --exit-idle-time=-1 --system=false -n \
+    --load="module-null-sink sink_name=null" \
+    --load="module-native-protocol-unix auth-anonymous=1" </dev/null >"$DESK_TMP/pulseaudio.log" 2>&1 &
+  DESK_PULSE_PID=$!
+  desk_poll 15 desk_pulse_ready || { DESK_ERROR="PulseAudio null sink did not come up (see pulseaudio.log)"; return 1; }
+
+  desk_log "openbox $DESK_WM_PID, trayer $DESK_TRAY_PID (window $DESK_TRAY_WIN), pulseaudio $DESK_PULSE_PID"
+  return 0
+}
+
+# Keeps the logs of the desktop's processes and of every program run in DIR.
+desk_keep_logs() {
+  local dir=$1 f n
+  [[ -n "$DESK_TMP" && -d "$DESK_TMP" ]] || return 0
+  mkdir -p "$dir"
+  for f in "$DESK_TMP"/*.log; do [[ -e "$f" ]] && cp "$f" "$dir/"; done
+  for f in "$DESK_TMP"/program-*/program.log; do
+    [[ -e "$f" ]] || continue
+    n=$(basename "$(dirname "$f")")
+    cp "$f" "$dir/$n.log"
+  done
+  return 0
+}
+
+desk_stop() {
+  local pid
+  for pid in "${DESK_PROGRAM_PIDS[@]}"; do desk_kill "$pid" 2; done
+  DESK_PROGRAM_PIDS=()
+  desk_kill "$DESK_TRAY_PID" 2
+  desk_kill "$DESK_WM_PID" 2
+  desk_kill "$DESK_PULSE_PID" 3
+  desk_kill "$DESK_XVFB_PID" 3
+  DESK_TRAY_PID="" DESK_WM_PID="" DESK_PULSE_PID="" DESK_XVFB_PID=""
+  if [[ -n "$DESK_TMP" && -d "$DESK_TMP" ]]; then
+    rm -rf -- "$DESK_TMP"
+  fi
+  DESK_TMP=""
+}
+
+# ---- the program ------------------------------------------------------------------------------
+
+desk_copy_program() {
+  local src=$1
+  DESK_COPIES=$((DESK_COPIES + 1))
+  DESK_PROGRAM_DIR="$DESK_TMP/program-$DESK_COPIES/Tavimor"
+  mkdir -p "$DESK_PROGRAM_DIR"
+  cp -a -- "$src/." "$DESK_PROGRAM_DIR/"
+}
+
+desk_launch() {
+  local dir=${1:-$DESK_PROGRAM_DIR}
+  DESK_PROGRAM_LOG="$(dirname "$dir")/program.log"
+  [[ -x "$dir/tavimor" ]] || { DESK_ERROR="no executable $dir/tavimor"; return 1; }
+  # Both message buses point nowhere: the tray icon goes to trayer (not to a status-notifier host of
+  # the developer's own session), and a shut-down request from a test run reaches no system bus.
+  (
+    cd "$dir" || exit 1
+    exec env DISPLAY="$DESK_DISPLAY" QT_QPA_PLATFORM=xcb PULSE_SERVER="$DESK_PULSE_SERVER" \
+      HOME="$DESK_TMP/home" XDG_RUNTIME_DIR="$DESK_TMP/run" XDG_CONFIG_HOME="$DESK_TMP/config" \
+      DBUS_SESSION_BUS_ADDRESS="unix:path=$DESK_TMP/no-session-bus" \
+      DBUS_SYSTEM_BUS_ADDRESS="unix:path=$DESK_TMP/no-system-bus" \
+      "$dir/tavimor"
+  ) </dev/null >"$DESK_PROGRAM_LOG" 2>&1 &
+  DESK_PROGRAM_PID=$!
+  DESK_PROGRAM_PIDS+=("$DESK_PROGRAM_PID")
+  return 0
+}
+
+desk_end_program() {
+  local pid=${1:-$DESK_PROGRAM_PID}
+  desk_kill "$pid" 3
+}
+
+# Last lines of the program's output, on one line, for a failure reason.
+desk_program_tail() {
+  [[ -r "$DESK_PROGRAM_LOG" ]] || return 0
+  tail -n 3 "$DESK_PROGRAM_LOG" | tr '\n' ' ' | cut -c1-300
+}
+
+# ---- windows ----------------------------------------------------------------------------------
+
+# wait_for_window NAME TIMEOUT: prints the ids of the visible windows whose name matches the
+# regular expression NAME once there is one; 1 when none shows within TIMEOUT seconds.
+wait_for_window() {
+  local name=$1 timeout=${2:-5} ids
+  local end=$(($(desk_now_ms) + ${timeout%.*} * 1000))
+  while :; do
+    ids=$(desk_x xdotool search --onlyvisible --name "$name" 2>/dev/null)
+    if [[ -n "$ids" ]]; then echo "$ids"; return 0; fi
+    (($(desk_now_ms) >= end)) && return 1
+    sleep 0.1
+  done
+}
+
+# window_list PID: one line per visible window of PID: "ID<TAB>TYPE<TAB>NAME", TYPE being
+# dialog or normal (from _NET_WM_WINDOW_TYPE).
+window_list() {
+  local pid=$1 w type name
+  for w in $(desk_x xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+    if desk_x xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_NET_WM_WINDOW_TYPE_DIALOG'; then
+      type=dialog
+    else
+      type=normal
+    fi
+    name=$(desk_x xdotool getwindowname "$w" 2>/dev/null)
+    printf '%s\t%s\t%s\n' "$w" "$type" "$name"
+  done
+}
+
+# find_window PID TYPE NAME_REGEX: prints the id of the first visible window of PID of that type
+# whose name matches; 1 when there is none.
+find_window() {
+  local pid=$1 want=$2 re=$3 w type name
+  while IFS=$'\t' read -r w type name; do
+    if [[ "$type" == "$want" && "$name" =~ $re ]]; then echo "$w"; return 0; fi
+  done < <(window_list "$pid")
+  return 1
+}
+
+# window_geometry ID: prints "X Y WIDTH HEIGHT" of the window's client area in root coordinates.
+window_geometry() {
+  desk_x xwininfo -id "$1" 2>/dev/null | awk '
+    /Absolute upper-left X:/ {x=$NF} /Absolute upper-left Y:/ {y=$NF}
+    /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF}
+    END { if (w == "") exit 1; print x, y, w, h }'
+}
+
+# window_frame_extents ID: prints "LEFT RIGHT TOP BOTTOM" of the frame the window manager drew.
+window_frame_extents() {
+  desk_x xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ',' | grep .
+}
+
+# ---- screen and input -------------------------------------------------------------------------
+
+# screenshot FILE: the whole screen as a PNG.
+screenshot() {
+  mkdir -p "$(dirname "$1")"
+  desk_x import -window root "$1" 2>/dev/null
+}
+
+# pixel_at X Y [FILE]: the colour at X,Y as RRGGBB (from FILE, or from a fresh screenshot).
+pixel_at() {
+  local x=$1 y=$2 file=${3:-} fresh=""
+  if [[ -z "$file" ]]; then
+    file="$DESK_TMP/pixel.png"; fresh=1
+    screenshot "$file" || return 1
+  fi
+  timeout 20 "$DESK_CONVERT" "$file" -format "%[hex:p{$x,$y}]" info: 2>/dev/null | cut -c1-6
+  [[ -n "$fresh" ]] && rm -f "$file"
+  return 0
+}
+
+# click_at X Y [BUTTON]: moves the pointer to X,Y (screen pixels) and clicks.
+click_at() {
+  desk_x xdotool mousemove "$1" "$2" || return 1
+  sleep 0.1
+  desk_x xdotool click "${3:-1}"
+}
+
+# press_key KEY [WINDOW]: activates WINDOW when given, then types KEY (an xdotool key name).
+press_key() {
+  local key=$1 w=${2:-}
+  if [[ -n "$w" ]]; then
+    DISPLAY="$DESK_DISPLAY" timeout 3 xdotool windowactivate --sync "$w" >/dev/null 2>&1 ||
+      desk_x xdotool windowfocus "$w" >/dev/null 2>&1
+    sleep 0.1
+  fi
+  desk_x xdotool key "$key"
+}
+
+# tray_holds_window_of PID: true when a window of PID (mapped or not) is embedded in the tray host.
+tray_holds_window_of() {
+  local pid=$1 tree w
+  [[ -n "$DESK_TRAY_WIN" ]] || return 1
+  tree=$(desk_x xwininfo -tree -id "$DESK_TRAY_WIN" 2>/dev/null) || return 1
+  for w in $(desk_x xdotool search --pid "$pid" 2>/dev/null); do
+    grep -Eq "^[[:space:]]+$(printf '0x%x' "$w")[[:space:]]" <<<"$tree" && return 0
+  done
+  return 1
+}

@@ -1,0 +1,249 @@
+// The main window's pages, the re-show of the active panel, the dialog bracket, hover and clock.
+#include "alarm/frmAlarmConfig.h"
+#include "media/frmMedia.h"
+#include "media/frmPlaylist.h"
+#include "panels/frmFavs.h"
+#include "panels/frmMemo.h"
+#include "panels/frmNotes.h"
+#include "panels/frmProgs.h"
+#include "shell/Main.h"
+#include "shell/services/services.h"
+#include "runtime/appfolder.h"
+#include "support/app_fixture.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace forms;
+
+namespace {
+
+class Pages : public AppFixture {
+protected:
+    Main &started()
+    {
+        writeFile(QStringLiteral("Alarm.dat"), "12\r\n00\r\nAM\r\n0\r\n0\r\n0\r\n");
+        Main &m = loadMain();
+        m.Show();
+        platform.sound.played.clear();
+        return m;
+    }
+    static std::vector<Form *> panels()
+    {
+        return {&get<frmNotes>(), &get<frmProgs>(), &get<frmMemo>(), &get<frmFavs>(), &get<frmMedia>(), &get<frmAlarmConfig>(),
+                &get<frmPlaylist>()};
+    }
+    static QStringList loadedNames()
+    {
+        QStringList out;
+        for (Form *f : Registry::instance().loadedForms()) out << f->Name();
+        return out;
+    }
+};
+
+struct PageRow {
+    void (Main::*handler)();
+    const char *title;
+    const char *code;
+    const char *shown;
+};
+
+const PageRow kPages[] = {
+    {&Main::mnuNotes_Click, "Tavimor - Notes", "1", "frmNotes"},
+    {&Main::mnuProgs_Click, "Tavimor - Programs", "2", "frmProgs"},
+    {&Main::mnuMemo_Click, "Tavimor - Memo", "3", "frmMemo"},
+    {&Main::mnuFavs_Click, "Tavimor - Directories", "4", "frmFavs"},
+    {&Main::mnuMedia_Click, "Tavimor - Media", "5", "frmMedia"},
+    {&Main::Alarmbut_Click, "Tavimor - Alarm Config", "6", "frmAlarmConfig"},
+    {&Main::mnuPLAY_Click, "Tavimor - Playlist", "7", "frmPlaylist"},
+};
+
+TEST_F(Pages, EachPageLabelShowsItsPanelAloneAndPlaysTheButtonSound)
+{
+    Main &m = started();
+    for (const PageRow &row : kPages) {
+        SCOPED_TRACE(row.title);
+        platform.sound.played.clear();
+        (m.*row.handler)();
+        EXPECT_EQ(m.MainCaption.Caption(), QString::fromLatin1(row.title));
+        EXPECT_EQ(m.WhichButton.Caption(), QString::fromLatin1(row.code));
+        EXPECT_TRUE(m.Blank.Visible());
+        for (Form *f : panels()) EXPECT_EQ(f->Visible(), f->Name() == QLatin1String(row.shown)) << f->Name().toStdString();
+        EXPECT_EQ(platform.sound.playedNames(), QStringList{QStringLiteral("Button.wav")});
+    }
+}
+
+TEST_F(Pages, PanelsAreChildrenOfTheMainWindowOverThePanelArea)
+{
+    Main &m = started();
+    m.mnuNotes_Click();
+    for (Form *f : panels()) {
+        EXPECT_EQ(f->widget()->parentWidget(), m.widget()) << f->Name().toStdString();
+        EXPECT_EQ(f->widget()->geometry(), QRect(187, 75, 308, 291)) << f->Name().toStdString();
+        EXPECT_EQ(f->BackColor(), colors::Black);
+    }
+}
+
+TEST_F(Pages, ClickingTheOpenPageAgainRunsEveryStepAgain)
+{
+    Main &m = started();
+    m.mnuMedia_Click();
+    m.mnuMedia_Click();
+    EXPECT_TRUE(get<frmMedia>().Visible());
+    EXPECT_EQ(platform.sound.playedNames(), (QStringList{QStringLiteral("Button.wav"), QStringLiteral("Button.wav")}));
+}
+
+TEST_F(Pages, TheFirstClickOnNotesLoadsTheRemainingPanelsInTheOrderTheyAreHidden)
+{
+    started();
+    ASSERT_EQ(loadedNames(), (QStringList{QStringLiteral("Main"), QStringLiteral("frmMemo"), QStringLiteral("frmAlarmConfig"),
+                                          QStringLiteral("frmMedia")}));
+    get<Main>().mnuNotes_Click();
+    EXPECT_EQ(loadedNames().mid(4), (QStringList{QStringLiteral("frmProgs"), QStringLiteral("frmFavs"), QStringLiteral("frmPlaylist"),
+                                                 QStringLiteral("frmNotes")}));
+}
+
+TEST_F(Pages, TheCommandPageHidesEveryPanelAndLoadsThoseNotYetLoaded)
+{
+    Main &m = started();
+    m.mnuFavs_Click();
+    m.comCom_Click();
+    EXPECT_EQ(m.MainCaption.Caption(), QStringLiteral("Tavimor - Command"));
+    EXPECT_EQ(m.WhichButton.Caption(), QStringLiteral("0"));
+    EXPECT_FALSE(m.Blank.Visible());
+    for (Form *f : panels()) EXPECT_FALSE(f->Visible()) << f->Name().toStdString();
+
+    Registry::instance().unloadAll();
+    Main &fresh = started();
+    fresh.Picture2_Click(); // the strip around the label does the same
+    EXPECT_EQ(Registry::instance().loadedForms().size(), 8u) << "all seven panels and the main window";
+    for (Form *f : panels()) EXPECT_FALSE(f->Visible()) << f->Name().toStdString();
+    EXPECT_EQ(platform.sound.playedNames(), QStringList{QStringLiteral("Button.wav")});
+}
+
+TEST_F(Pages, ShowActivePanelShowsThePanelOfTheActivePageOnly)
+{
+    Main &m = started();
+    m.comCom_Click(); // everything loaded and hidden
+    const std::vector<std::pair<const char *, const char *>> table = {
+        {"0", nullptr}, {"1", "frmNotes"}, {"2", "frmProgs"}, {"3", "frmMemo"}, {"4", "frmFavs"},
+        {"5", "frmMedia"}, {"6", "frmAlarmConfig"}, {"7", nullptr}, {"x", nullptr}, {" 1", nullptr}};
+    for (const auto &[code, shown] : table) {
+        SCOPED_TRACE(code);
+        for (Form *f : panels()) f->Hide();
+        m.WhichButton.setCaption(QString::fromLatin1(code));
+        ShowActivePanel();
+        for (Form *f : panels()) EXPECT_EQ(f->Visible(), shown && f->Name() == QLatin1String(shown)) << f->Name().toStdString();
+    }
+}
+
+TEST_F(Pages, TheDialogBracketFollowsTheOnTopBox)
+{
+    Main &m = started();
+    m.mnuNotes_Click();
+    struct Case {
+        int ontop;
+        std::vector<bool> calls; // topmost calls on the main window, opening and closing steps
+    };
+    for (const Case &c : {Case{0, {false, false}}, Case{1, {false, true}}, Case{2, {false}}}) {
+        SCOPED_TRACE(c.ontop);
+        m.ontop.setValue(c.ontop);
+        get<frmNotes>().Hide();
+        platform.window.topmostCalls.clear();
+        DialogBracketOpen();
+        DialogBracketClose();
+        std::vector<bool> calls;
+        for (const auto &call : platform.window.topmostCalls) {
+            EXPECT_EQ(call.window, QStringLiteral("Main"));
+            calls.push_back(call.topmost);
+        }
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_TRUE(get<frmNotes>().Visible()) << "the closing steps show the active panel again";
+    }
+}
+
+TEST_F(Pages, TheOnTopBoxSetsTheTopmostState)
+{
+    Main &m = started();
+    static_cast<QCheckBox *>(m.ontop.widget())->click();
+    EXPECT_EQ(m.ontop.Value(), 1);
+    EXPECT_TRUE(platform.window.isTopmost(m.widget()));
+    static_cast<QCheckBox *>(m.ontop.widget())->click();
+    EXPECT_FALSE(platform.window.isTopmost(m.widget()));
+    platform.window.topmostCalls.clear();
+    m.ontop.setValue(2);
+    EXPECT_TRUE(platform.window.topmostCalls.empty()) << "the greyed value changes nothing";
+}
+
+TEST_F(Pages, LabelsThatAreNoButtonsOnlyShowTheActivePanelAgain)
+{
+    Main &m = started();
+    m.mnuMemo_Click();
+    const int before = m.ontop.Value();
+    for (Control *c : std::initializer_list<Control *>{&m.Label2, &m.Datelbl, &m.Timelbl, &m.ver1, &m.Label1}) {
+        get<frmMemo>().Hide();
+        c->Click();
+        EXPECT_TRUE(get<frmMemo>().Visible()) << c->Name().toStdString();
+    }
+    get<frmMemo>().Hide();
+    m.Click();
+    EXPECT_TRUE(get<frmMemo>().Visible()) << "a click on the window's surface";
+    EXPECT_EQ(m.ontop.Value(), before) << "a click on \"On top?\" does not tick the box";
+}
+
+TEST_F(Pages, ALitLabelStaysYellowUntilAnotherHoverHandlerResetsIt)
+{
+    Main &m = started();
+    m.mnuNotes.MouseMove({});
+    EXPECT_EQ(m.mnuNotes.ForeColor(), colors::Yellow);
+    EXPECT_EQ(m.mnuMemo.ForeColor(), colors::Orange);
+    // Over controls without hover handling nothing changes.
+    for (Control *c : std::initializer_list<Control *>{&m.Timelbl, &m.Datelbl, &m.ver1, &m.Label2}) EXPECT_FALSE(c->MouseMove);
+    m.Picture2.MouseMove({});
+    EXPECT_EQ(m.comCom.ForeColor(), colors::Yellow);
+    EXPECT_EQ(m.mnuNotes.ForeColor(), colors::Orange);
+    m.aboutshow.setForeColor(colors::Yellow);
+    m.MemoMess.MouseMove({});
+    EXPECT_EQ(m.comCom.ForeColor(), colors::Orange);
+    EXPECT_EQ(m.aboutshow.ForeColor(), colors::Grey) << "the About ? rests grey";
+    m.Min.setForeColor(colors::Yellow);
+    m.MouseMove({}); // the window's own surface
+    EXPECT_EQ(m.Min.ForeColor(), colors::Grey);
+}
+
+TEST_F(Pages, TheClockWritesTimeAndDateOnEveryTick)
+{
+    Main &m = started();
+    EXPECT_EQ(m.AlarmTimer.Interval(), 10);
+    clock.set(QDateTime(QDate(2027, 1, 2), QTime(13, 4, 5)));
+    m.AlarmTimer.fire();
+    EXPECT_EQ(m.Timelbl.Caption(), QStringLiteral("01:04:05 PM"));
+    EXPECT_EQ(m.Datelbl.Caption(), QStringLiteral("02/01/2027"));
+}
+
+TEST_F(Pages, TheProgramFolderHasOneTrailingSeparator)
+{
+    EXPECT_EQ(GetAppFolder(), folder());
+    EXPECT_TRUE(GetAppFolder().endsWith(QLatin1Char('/')));
+    EXPECT_FALSE(GetAppFolder().endsWith(QStringLiteral("//")));
+    rt::setAppFolderOverride(QStringLiteral("/"));
+    EXPECT_EQ(GetAppFolder(), QStringLiteral("/"));
+    rt::setAppFolderOverride(QStringLiteral("/opt/Apps/Desk"));
+    EXPECT_EQ(GetAppFolder(), QStringLiteral("/opt/Apps/Desk/"));
+}
+
+TEST_F(Pages, PlaySoundFileProcessesPendingEventsFirstAndNamesTheSoundsFolder)
+{
+    bool ranFirst = false;
+    QTimer::singleShot(0, [&] { ranFirst = true; });
+    bool seenBeforeSound = false;
+    platform.sound.onPlay = [&](const QString &) { seenBeforeSound = ranFirst; };
+    PlaySoundFile(QStringLiteral("Missing.wav"));
+    EXPECT_TRUE(seenBeforeSound) << "a waiting timer did not run before the sound";
+    EXPECT_EQ(platform.sound.played, QStringList{path(QStringLiteral("Sounds/Missing.wav"))});
+    EXPECT_TRUE(dialogs.boxes().empty()) << "a missing sound file shows no message";
+}
+
+} // namespace
