@@ -1,5 +1,6 @@
 // The composition root: the one place that picks the real platform services.
 #include "forms/form.h"
+#include "platform/media_qt.h"
 #include "platform/qt_services.h"
 #include "platform/real/real_services.h"
 #include "platform/services.h"
@@ -11,6 +12,8 @@
 
 int main(int argc, char *argv[])
 {
+    // Picks the media backend before anything loads Qt Multimedia.
+    platform::chooseMediaBackend();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavimor"));
     QApplication::setQuitOnLastWindowClosed(false); // hidden to the notification area, it runs on

@@ -207,6 +207,20 @@ void CheckBox::setValue(int v)
     if (Click) dispatch(Click);
 }
 
+void CheckBox::applyColors()
+{
+    Control::applyColors();
+    // The box itself stays white with a dark tick, whatever the control's colours.
+    QPalette pal = box_->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(group, QPalette::Base, Qt::white);
+        pal.setColor(group, QPalette::Text, Qt::black);
+    }
+    pal.setColor(QPalette::Disabled, QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
+    box_->setPalette(pal);
+    box_->setAutoFillBackground(true);
+}
+
 QString CheckBox::Caption() const { return box_->text(); }
 void CheckBox::setCaption(const QString &c) { box_->setText(c); }
 

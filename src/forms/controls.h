@@ -83,6 +83,9 @@ public:
     QString Caption() const;
     void setCaption(const QString &c);
 
+protected:
+    void applyColors() override;
+
 private:
     QCheckBox *box_;
     int value_ = 0;

@@ -102,6 +102,7 @@ public:
     QWidget *surface() override { return surface_; }
 
 private:
+    void makeBackendPlayer();
     void attachAudioOutput();
     void followDefaultDevice();
     void load(const QUrl &url, bool play);
@@ -137,21 +138,39 @@ private:
     bool advancing_ = false;        // a list goes on to its next entry (still playing)
 };
 
-QtMediaPlayer::QtMediaPlayer() : player_(std::make_unique<QMediaPlayer>())
+QtMediaPlayer::QtMediaPlayer()
 {
     auto *surface = new QVideoWidget;
     surface->setMouseTracking(true); // the panel listens for moves over the picture
     surface_ = surface;
-    player_->setVideoOutput(surface);
     // A surface that its new parent deletes first leaves the player without a picture, not with a
     // dangling sink.
     QObject::connect(surface, &QObject::destroyed, &context_, [this] {
         if (player_)
             player_->setVideoOutput(static_cast<QObject *>(nullptr));
     });
-
-    attachAudioOutput();
     QObject::connect(&devices_, &QMediaDevices::audioOutputsChanged, &context_, [this] { followDefaultDevice(); });
+    makeBackendPlayer();
+}
+
+// A QMediaPlayer with its audio output and the surface, made anew for every file: the GStreamer
+// back end goes on delivering a failed file's errors after the next source is set, and a player
+// (and pipeline) of the file's own keeps them from being taken for errors of the next file.
+void QtMediaPlayer::makeBackendPlayer()
+{
+    if (player_) {
+        QMediaPlayer *old = player_.release();
+        QObject::disconnect(old, nullptr, &context_, nullptr);
+        old->stop();
+        old->setVideoOutput(static_cast<QObject *>(nullptr));
+        old->setAudioOutput(nullptr);
+        old->deleteLater(); // it may be inside one of its own signals
+        audio_ = nullptr;    // went with it
+    }
+    player_ = std::make_unique<QMediaPlayer>();
+    if (surface_)
+        player_->setVideoOutput(surface_.data());
+    attachAudioOutput();
 
     QObject::connect(player_.get(), &QMediaPlayer::mediaStatusChanged, &context_,
                      [this](QMediaPlayer::MediaStatus status) { onMediaStatus(status); });
@@ -167,8 +186,10 @@ QtMediaPlayer::~QtMediaPlayer()
     QObject::disconnect(player_.get(), nullptr, &context_, nullptr);
     player_->stop();
     player_.reset();
-    if (surface_ && !surface_->parent())
-        delete surface_.data();
+    // A surface that no panel took is still ours.
+    QWidget *surface = surface_.data();
+    if (surface != nullptr && surface->parentWidget() == nullptr)
+        delete surface;
 }
 
 void QtMediaPlayer::attachAudioOutput()
@@ -225,10 +246,8 @@ void QtMediaPlayer::load(const QUrl &url, bool play)
     failed_ = false;
     failureScheduled_ = false;
     advancing_ = false;
-    // Setting the same source again is no change to QMediaPlayer; clearing it first makes every
-    // load a fresh one that starts from the beginning.
-    player_->stop();
-    player_->setSource(QUrl());
+    makeBackendPlayer();
+    // A fresh player also makes the same path set again a new load that starts from the beginning.
     if (url.isEmpty())
         return;
     if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile())) {

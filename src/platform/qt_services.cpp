@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -39,21 +40,28 @@ void QtWindowServices::setWindowRegion(QWidget *window, const QRegion &region)
 }
 
 namespace {
-// Moves a window with the mouse until the button that started the move is released.
+// Moves a window with the mouse until the button that started the move is released. The window
+// holds the pointer meanwhile, so the release comes here wherever the pointer is; timers and
+// other events go on.
 class DragLoop : public QObject {
 public:
-    DragLoop(QWidget *w, QEventLoop *loop) : w_(w), loop_(loop), grabOffset_(QCursor::pos() - w->pos()) {}
+    DragLoop(QWidget *w, QEventLoop *loop)
+        : w_(w), loop_(loop), buttons_(QGuiApplication::mouseButtons()), grabOffset_(QCursor::pos() - w->pos())
+    {
+    }
 
     bool eventFilter(QObject *, QEvent *ev) override
     {
         switch (ev->type()) {
         case QEvent::MouseMove:
-            w_->move(QCursor::pos() - grabOffset_);
+            follow();
             return true;
-        case QEvent::MouseButtonRelease:
-            w_->move(QCursor::pos() - grabOffset_);
-            loop_->quit();
+        case QEvent::MouseButtonRelease: {
+            const auto *me = static_cast<const QMouseEvent *>(ev);
+            follow();
+            if ((me->button() & buttons_) || me->buttons() == Qt::NoButton) loop_->quit();
             return true;
+        }
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
             return true;
@@ -62,27 +70,102 @@ public:
         }
     }
 
+    // The move is over when no button is held any more or the window has gone.
+    void check()
+    {
+        if (!w_ || !w_->isVisible() || QGuiApplication::mouseButtons() == Qt::NoButton) loop_->quit();
+    }
+
 private:
-    QWidget *w_;
+    void follow()
+    {
+        if (w_) w_->move(QCursor::pos() - grabOffset_);
+    }
+    QPointer<QWidget> w_;
     QEventLoop *loop_;
+    Qt::MouseButtons buttons_;
     QPoint grabOffset_;
 };
 } // namespace
 
 void QtWindowServices::dragMove(QWidget *window)
 {
-    if (!window || QGuiApplication::mouseButtons() == Qt::NoButton) return;
+    // A press that has been released already (a mere click) moves nothing.
+    if (!window || !window->isVisible() || QGuiApplication::mouseButtons() == Qt::NoButton) return;
+    QPointer<QWidget> w(window);
     QEventLoop loop;
     DragLoop drag(window, &loop);
-    window->grabMouse();
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &loop, [&drag] { drag.check(); });
+    watch.start(50);
     qApp->installEventFilter(&drag);
-    loop.exec(QEventLoop::ExcludeSocketNotifiers);
+    window->grabMouse();
+    loop.exec();
     qApp->removeEventFilter(&drag);
-    window->releaseMouse();
+    if (w) w->releaseMouse();
 }
+
+namespace {
+// The icon's own window, where the window system embeds it in the tray; its mouse events are the
+// icon's button messages.
+QWidget *embeddedIconWindow(const QList<QWidget *> &before)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (!before.contains(w) && (w->inherits("QSystemTrayIconSys") || w->objectName() == QLatin1String("QSystemTrayIconSys")))
+            return w;
+    return nullptr;
+}
+} // namespace
+
+// Turns the mouse events of the embedded icon into the icon's button messages.
+class TrayMouseFilter : public QObject {
+public:
+    explicit TrayMouseFilter(QtTrayIcon *icon) : icon_(icon) {}
+    bool eventFilter(QObject *, QEvent *ev) override
+    {
+        int message = 0;
+        switch (ev->type()) {
+        case QEvent::MouseMove:
+            message = TrayMouseMove;
+            break;
+        case QEvent::MouseButtonPress:
+            message = pressOf(static_cast<const QMouseEvent *>(ev)->button(), false);
+            break;
+        case QEvent::MouseButtonDblClick:
+            message = pressOf(static_cast<const QMouseEvent *>(ev)->button(), true);
+            break;
+        case QEvent::MouseButtonRelease: {
+            const Qt::MouseButton b = static_cast<const QMouseEvent *>(ev)->button();
+            message = b == Qt::LeftButton ? TrayLeftUp : b == Qt::RightButton ? TrayRightUp : b == Qt::MiddleButton ? 520 : 0;
+            break;
+        }
+        default:
+            break;
+        }
+        if (message) icon_->deliver(message);
+        return false; // the icon's own handling goes on
+    }
+
+private:
+    static int pressOf(Qt::MouseButton b, bool doubleClick)
+    {
+        if (b == Qt::LeftButton) return doubleClick ? TrayLeftDoubleClick : TrayLeftDown;
+        if (b == Qt::RightButton) return doubleClick ? TrayRightDoubleClick : TrayRightDown;
+        if (b == Qt::MiddleButton) return doubleClick ? 521 : 519;
+        return 0;
+    }
+    QtTrayIcon *icon_;
+};
 
 QtTrayIcon::QtTrayIcon() = default;
 QtTrayIcon::~QtTrayIcon() { remove(); }
+
+void QtTrayIcon::deliver(int message)
+{
+    // The callback may remove the icon; it is kept alive for the call.
+    const std::function<void(int)> cb = callback_;
+    if (cb) cb(message);
+}
 
 bool QtTrayIcon::add(const QImage &icon, const QString &tip, std::function<void(int)> callback)
 {
@@ -90,20 +173,21 @@ bool QtTrayIcon::add(const QImage &icon, const QString &tip, std::function<void(
     if (!icon_) {
         icon_ = std::make_unique<QSystemTrayIcon>();
         QObject::connect(icon_.get(), &QSystemTrayIcon::activated, icon_.get(), [this](QSystemTrayIcon::ActivationReason r) {
-            if (!callback_) return;
-            // The icon reports whole clicks; the main window wants the button messages.
+            // Where the icon's own window is at hand its button messages come from there. A tray
+            // host that only reports whole clicks gets them as a press and a release.
+            if (filter_) return;
             switch (r) {
             case QSystemTrayIcon::Trigger:
-                callback_(TrayLeftDown);
-                callback_(TrayLeftUp);
+                deliver(TrayLeftDown);
+                deliver(TrayLeftUp);
                 break;
             case QSystemTrayIcon::DoubleClick:
-                callback_(TrayLeftDoubleClick);
-                callback_(TrayLeftUp);
+                deliver(TrayLeftDoubleClick);
+                deliver(TrayLeftUp);
                 break;
             case QSystemTrayIcon::Context:
-                callback_(TrayRightDown);
-                callback_(TrayRightUp);
+                deliver(TrayRightDown);
+                deliver(TrayRightUp);
                 break;
             default:
                 break;
@@ -111,8 +195,16 @@ bool QtTrayIcon::add(const QImage &icon, const QString &tip, std::function<void(
         });
     }
     icon_->setIcon(QIcon(QPixmap::fromImage(icon)));
-    icon_->setToolTip(tip.left(63));
+    icon_->setToolTip(tip);
+    const QList<QWidget *> before = QApplication::topLevelWidgets();
+    // Without a tray on the desktop the icon is simply not shown; the program runs on.
     icon_->show();
+    if (!filter_) {
+        if (QWidget *w = embeddedIconWindow(before)) {
+            filter_ = std::make_unique<TrayMouseFilter>(this);
+            w->installEventFilter(filter_.get());
+        }
+    }
     return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
@@ -120,7 +212,9 @@ bool QtTrayIcon::remove()
 {
     if (!icon_) return false;
     icon_->hide();
-    icon_.reset();
+    icon_.reset(); // its window goes with it, and the filter is no longer called
+    filter_.reset();
+    callback_ = nullptr;
     return true;
 }
 

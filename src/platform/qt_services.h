@@ -19,6 +19,8 @@ public:
     void dragMove(QWidget *window) override;
 };
 
+class TrayMouseFilter;
+
 class QtTrayIcon : public TrayIcon {
 public:
     QtTrayIcon();
@@ -28,7 +30,10 @@ public:
     bool isShown() const override;
 
 private:
+    friend class TrayMouseFilter;
+    void deliver(int message);
     std::unique_ptr<QSystemTrayIcon> icon_;
+    std::unique_ptr<TrayMouseFilter> filter_;
     std::function<void(int)> callback_;
 };
 

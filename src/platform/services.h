@@ -2,6 +2,7 @@
 // The platform services in use. The program's composition root sets the real ones; tests set
 // doubles.
 #include "platform/filedialog.h"
+#include "platform/help_browser.h"
 #include "platform/media_player.h"
 #include "platform/shellexec.h"
 #include "platform/sound.h"
@@ -19,6 +20,8 @@ struct Services {
     ShutDown *shutDown = nullptr;
     FileDialogs *fileDialogs = nullptr;
     MediaPlayerFactory mediaPlayers;
+    // Empty: the rich-text help browser (see help_browser.h).
+    HelpBrowserFactory helpBrowsers;
 };
 
 // A new media player from the factory in use.

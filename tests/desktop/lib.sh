@@ -1,4 +1,5 @@
 # shellcheck shell=bash
+# shellcheck disable=SC2034  # the DESK_ globals are read by the scripts that source this file
 # A private desktop for the desktop checks, and helpers to drive the program on it.
 #
 #   desk_start                 Xvfb (1280x1024x24, no TCP) on a free display, openbox, a blue root,
@@ -157,6 +158,8 @@ desk_start() {
   HOME="$DESK_TMP/home" XDG_RUNTIME_DIR="$DESK_TMP/run" XDG_CONFIG_HOME="$DESK_TMP/config" \
     pulseaudio --daemonize=no --exit-idle-time=-1 --system=false -n \
     --load="module-null-sink sink_name=null" \
+    --load="module-null-source source_name=quiet" \
+    --load="module-loopback source=quiet sink=null latency_msec=20" \
     --load="module-native-protocol-unix auth-anonymous=1" </dev/null >"$DESK_TMP/pulseaudio.log" 2>&1 &
   DESK_PULSE_PID=$!
   desk_poll 15 desk_pulse_ready || { DESK_ERROR="PulseAudio null sink did not come up (see pulseaudio.log)"; return 1; }
@@ -250,10 +253,15 @@ wait_for_window() {
 }
 
 # window_list PID: one line per visible window of PID: "ID<TAB>TYPE<TAB>NAME", TYPE being
-# dialog or normal (from _NET_WM_WINDOW_TYPE).
+# dialog or normal (from _NET_WM_WINDOW_TYPE). The program's tray icon window, embedded in the tray
+# host and named like the program, is left out.
 window_list() {
-  local pid=$1 w type name
+  local pid=$1 w type name tray=""
+  [[ -n "$DESK_TRAY_WIN" ]] && tray=$(desk_x xwininfo -tree -id "$DESK_TRAY_WIN" 2>/dev/null)
   for w in $(desk_x xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+    if [[ -n "$tray" ]] && grep -Eq "^[[:space:]]+$(printf '0x%x' "$w")[[:space:]]" <<<"$tray"; then
+      continue
+    fi
     if desk_x xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_NET_WM_WINDOW_TYPE_DIALOG'; then
       type=dialog
     else

@@ -10,7 +10,7 @@
 set -uo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# shellcheck source=lib.sh
+# shellcheck source-path=SCRIPTDIR
 source "$here/lib.sh"
 
 if [[ $# -ne 1 ]]; then
@@ -25,12 +25,13 @@ rm -rf "$ARTEFACTS/desktop-logs"
 
 SCREEN_W=1280
 SCREEN_H=1024
-MAIN_W=529
-MAIN_H=402
+# The main window: 7920 x 6045 twips at 15 twips per pixel.
+MAIN_W=$((7920 / 15))
+MAIN_H=$((6045 / 15))
 ROOT_BLUE=0000FF
-# The "X" label: 7380, 5580 twips, 390 x 330 twips, i.e. 492, 372 and 26 x 22 pixels.
-EXIT_X=$((492 + 13))
-EXIT_Y=$((372 + 11))
+# The middle of the "X" label (7380, 5580 twips; 390 x 330 twips) in window pixels.
+EXIT_X=$(((7380 + 390 / 2) / 15))
+EXIT_Y=$(((5580 + 330 / 2) / 15))
 
 passed=0
 failed=0
@@ -211,9 +212,10 @@ write_alarm_file() {
 # The six lines of the file, comma-separated, blanks around the numbers of lines 4 to 6 dropped;
 # "malformed: ..." when a line does not end in CR LF or the count is not six.
 read_alarm_file() {
-  local content n i out=()
-  content=$(cat "$1"; echo .) || return 1
-  content=${content%.}
+  local all content n i out=()
+  all=$(cat "$1"; echo .) || return 1
+  all=${all%.}
+  content=$all
   if [[ "$content" != *$'\r\n' ]]; then
     printf 'malformed: %q' "$content"; return 0
   fi
@@ -225,7 +227,7 @@ read_alarm_file() {
   n=${#lines[@]}
   for ((i = 0; i < n; i++)); do
     if [[ "${lines[i]}" == *[$'\r\n']* ]] || ((n != 6)); then
-      printf 'malformed: %q' "$(cat "$1")"; return 0
+      printf 'malformed: %q' "$all"; return 0
     fi
     if ((i >= 3)); then out+=("${lines[i]// /}"); else out+=("${lines[i]}"); fi
   done
@@ -233,10 +235,13 @@ read_alarm_file() {
   echo "${out[*]}"
 }
 
+mtime_differs() { [[ -e "$1" && $(stat -c %Y "$1") != "$2" ]]; }
+alarm_file_holds() { [[ $(read_alarm_file "$1") == "$2" ]]; }
+
 # check_start_with_alarm_file NAME WRITTEN EXPECTED: with Alarm.dat holding WRITTEN the program
 # shows no message box, and rewrites the file to EXPECTED.
 check_start_with_alarm_file() {
-  local name=$1 written=$2 expected=$3 pid file old main="" box="" now got
+  local name=$1 written=$2 expected=$3 pid file old main="" box="" got
   desk_copy_program "$PROGRAM_SRC"
   file="$DESK_PROGRAM_DIR/Alarm.dat"
   write_alarm_file "$file" "$written"
@@ -275,13 +280,13 @@ check_start_with_alarm_file() {
   fi
   save_shot "alarm-file-$name"
 
-  if ! desk_poll 4 eval '[[ $(stat -c %Y "$file" 2>/dev/null) != "$old" ]]'; then
+  if ! desk_poll 4 mtime_differs "$file" "$old"; then
     if [[ -e "$file" ]]; then reason="Alarm.dat was not rewritten"; else reason="Alarm.dat is gone"; fi
     desk_end_program "$pid"
     return 1
   fi
   # Give later saves of the same start a moment, then compare.
-  if ! desk_poll 3 eval '[[ $(read_alarm_file "$file") == "$expected" ]]'; then
+  if ! desk_poll 3 alarm_file_holds "$file" "$expected"; then
     got=$(read_alarm_file "$file")
     reason="Alarm.dat holds ${got:-nothing}, expected $expected"
     desk_end_program "$pid"
@@ -296,13 +301,26 @@ check_start_with_alarm_file() {
 
 checks=(
   "first start shows the alarm-data error box|check_first_start_error_box"
-  "main window 529x402 centred without decorations|check_main_window_place"
+  "main window ${MAIN_W}x${MAIN_H} centred without decorations|check_main_window_place"
   "main window cut to its outline|check_main_window_shape"
   "tray icon in the tray host|check_tray_icon"
   "X asks and yes ends the program|check_exit_asks_and_ends"
   "start with Alarm.dat of zeros keeps it|check_start_with_alarm_file zeros 7,05,PM,0,0,0 7,05,PM,0,0,0"
   "start with Alarm.dat of both actions keeps shut-down only|check_start_with_alarm_file both-actions 7,05,PM,0,1,1 7,05,PM,0,0,1"
 )
+
+# Each area adds its checks in checks/<area>.sh as functions named check_<area>_<what>; every such
+# function runs, in file order, after the checks above.
+shopt -s nullglob
+for f in "$here/checks/"*.sh; do
+  # shellcheck disable=SC1090
+  source "$f"
+  area=$(basename "$f" .sh)
+  while read -r fn; do
+    checks+=("${fn#check_} (${area})|$fn")
+  done < <(grep -oE "^check_${area}_[A-Za-z0-9_]+" "$f" | sort -u)
+done
+shopt -u nullglob
 
 if ! desk_start; then
   for c in "${checks[@]}"; do

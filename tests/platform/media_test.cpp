@@ -1,0 +1,563 @@
+// The media-player control on Qt Multimedia, playing generated sound files into a PulseAudio null
+// sink of the test's own.
+#include "platform/media_player.h"
+#include "platform/media_qt.h"
+#include "platform/media_sink.h"
+
+#include <QAudioDevice>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMediaDevices>
+#include <QPointer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QUrl>
+#include <QWidget>
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+#include <iostream>
+
+namespace {
+
+using platform::MediaPlayer;
+using platform::mpPaused;
+using platform::mpPlaying;
+using platform::mpStopped;
+
+// Runs the event loop until the condition holds or the time is up; tells whether it held.
+bool waitFor(const std::function<bool()> &condition, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+void pump(int milliseconds)
+{
+    waitFor([] { return false; }, milliseconds);
+}
+
+bool near(double value, double expected, double tolerance) { return std::fabs(value - expected) <= tolerance; }
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+
+// The first play of a process waits for the sound server; each file then takes about its own
+// length plus the back end's latency.
+constexpr int kEndTimeoutMs = 15000;
+
+class MediaPlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const media_test::NullSink &sink = media_test::NullSink::instance();
+        if (!sink.running())
+            GTEST_SKIP() << "no PulseAudio null sink to play into: " << sink.problem().toStdString();
+        if (!media_test::haveProgram(QStringLiteral("sox")))
+            GTEST_SKIP() << "sox is not installed; it makes the sound files";
+        ASSERT_TRUE(dir.isValid());
+        player = platform::makeQtMediaPlayer();
+        player->EndOfStream = [this](int) { ++ends; };
+    }
+
+    QString tone(const QString &name, double seconds, int frequency = 440)
+    {
+        const QString path = dir.filePath(name);
+        if (!media_test::makeTone(path, seconds, frequency))
+            ADD_FAILURE() << "sox could not make " << path.toStdString();
+        return path;
+    }
+
+    void open(const QString &path)
+    {
+        player->setStartOnOpen(true);
+        player->OpenSource(path);
+    }
+
+    bool waitForLength(double seconds, int timeoutMs = kEndTimeoutMs)
+    {
+        return waitFor([&] { return near(player->MediaLength(), seconds, 0.05); }, timeoutMs);
+    }
+
+    bool waitForEnds(int count) { return waitFor([&] { return ends >= count; }, kEndTimeoutMs); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<MediaPlayer> player;
+    int ends = 0;
+};
+
+// ---- one file from start to end ----
+
+struct Format {
+    const char *name;
+    bool mp3;
+};
+
+std::ostream &operator<<(std::ostream &out, const Format &c) { return out << c.name; }
+
+class MediaPlayerFormatTest : public MediaPlayerTest, public ::testing::WithParamInterface<Format> {};
+
+TEST_P(MediaPlayerFormatTest, PlaysToItsEndOnceAndAgainOnStart)
+{
+    QString path = tone(QStringLiteral("tone.wav"), 0.6);
+    if (GetParam().mp3) {
+        const QString mp3 = dir.filePath(QStringLiteral("tone.mp3"));
+        if (!media_test::encodeMp3(path, mp3))
+            GTEST_SKIP() << "lame is not installed; it makes the MP3 file";
+        path = mp3;
+    }
+
+    QElapsedTimer clock;
+    clock.start();
+    open(path);
+    EXPECT_EQ(player->PlayerState(), mpPlaying);
+    EXPECT_EQ(player->SourcePath(), path);
+    ASSERT_TRUE(waitForEnds(1)) << "no EndOfStream";
+    const qint64 firstRun = clock.elapsed();
+    EXPECT_EQ(player->PlayerState(), mpStopped);
+    EXPECT_TRUE(near(player->MediaLength(), 0.6, 0.05)) << player->MediaLength();
+    pump(700);
+    EXPECT_EQ(ends, 1) << "EndOfStream is raised once for each end";
+    EXPECT_EQ(player->PlayerState(), mpStopped);
+
+    // After its end the file plays again from its start: it takes about its length once more.
+    clock.restart();
+    player->StartPlayback();
+    EXPECT_EQ(player->PlayerState(), mpPlaying);
+    ASSERT_TRUE(waitForEnds(2)) << "no EndOfStream after the second start";
+    const qint64 secondRun = clock.elapsed();
+    EXPECT_GE(secondRun, 450) << "the second run did not start from the beginning";
+    EXPECT_EQ(player->PlayerState(), mpStopped);
+
+    RecordProperty("open_to_end_ms", static_cast<int>(firstRun));
+    RecordProperty("start_to_end_ms", static_cast<int>(secondRun));
+    std::cout << "[ timing   ] " << GetParam().name << " 0.6 s: open to EndOfStream " << firstRun
+              << " ms, StartPlayback to EndOfStream " << secondRun << " ms\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, MediaPlayerFormatTest,
+                         ::testing::Values(Format{"wav", false}, Format{"mp3", true}),
+                         [](const ::testing::TestParamInfo<Format> &param) { return std::string(param.param.name); });
+
+// ---- transport ----
+
+TEST_F(MediaPlayerTest, PauseHoldsThePositionAndStartResumesThere)
+{
+    open(tone(QStringLiteral("long.wav"), 2.0));
+    ASSERT_TRUE(waitFor([&] { return player->PlayPosition() > 0.3; }, kEndTimeoutMs));
+
+    player->PausePlayback();
+    EXPECT_EQ(player->PlayerState(), mpPaused);
+    pump(150);
+    const double held = player->PlayPosition();
+    pump(500);
+    EXPECT_EQ(player->PlayerState(), mpPaused);
+    EXPECT_TRUE(near(player->PlayPosition(), held, 0.02)) << held << " became " << player->PlayPosition();
+    EXPECT_EQ(ends, 0);
+
+    player->StartPlayback();
+    EXPECT_EQ(player->PlayerState(), mpPlaying);
+    ASSERT_TRUE(waitFor([&] { return player->PlayPosition() > held + 0.1; }, kEndTimeoutMs))
+        << "playing did not go on";
+    EXPECT_LT(player->PlayPosition(), held + 1.0);
+    ASSERT_TRUE(waitForEnds(1));
+    EXPECT_EQ(player->PlayerState(), mpStopped);
+}
+
+TEST_F(MediaPlayerTest, SettingTheSamePathAgainStartsOver)
+{
+    const QString path = tone(QStringLiteral("long.wav"), 2.0);
+    open(path);
+    ASSERT_TRUE(waitFor([&] { return player->PlayPosition() > 0.9; }, kEndTimeoutMs));
+
+    player->setSourcePath(path);
+    EXPECT_EQ(player->PlayerState(), mpPlaying);
+    pump(300);
+    EXPECT_LT(player->PlayPosition(), 0.8) << "the file did not start over";
+    EXPECT_EQ(player->PlayerState(), mpPlaying);
+    ASSERT_TRUE(waitForEnds(1));
+    pump(300);
+    EXPECT_EQ(ends, 1) << "the run that was cut off raised an end";
+
+    // Also after its end.
+    player->setSourcePath(path);
+    EXPECT_EQ(player->PlayerState(), mpPlaying);
+    EXPECT_TRUE(waitForEnds(2));
+}
+
+TEST_F(MediaPlayerTest, PositionMovesAndStopRewinds)
+{
+    open(tone(QStringLiteral("long.wav"), 2.0));
+    ASSERT_TRUE(waitForLength(2.0));
+    player->PausePlayback();
+
+    player->setPlayPosition(1.5);
+    EXPECT_TRUE(waitFor([&] { return near(player->PlayPosition(), 1.5, 0.05); }, 3000)) << player->PlayPosition();
+    player->setPlayPosition(-5.0);
+    EXPECT_TRUE(waitFor([&] { return player->PlayPosition() < 0.05; }, 3000)) << player->PlayPosition();
+    player->setPlayPosition(0.7);
+    EXPECT_TRUE(waitFor([&] { return near(player->PlayPosition(), 0.7, 0.05); }, 3000)) << player->PlayPosition();
+    EXPECT_EQ(player->PlayerState(), mpPaused);
+
+    player->StartPlayback();
+    ASSERT_TRUE(waitFor([&] { return player->PlayPosition() > 0.8; }, kEndTimeoutMs));
+    player->StopPlayback();
+    EXPECT_EQ(player->PlayerState(), mpStopped);
+    player->setPlayPosition(0);
+    EXPECT_TRUE(waitFor([&] { return player->PlayPosition() < 0.05; }, 3000)) << player->PlayPosition();
+    pump(300);
+    EXPECT_EQ(ends, 0) << "a stopped file has not ended";
+
+    player->StartPlayback();
+    EXPECT_EQ(player->PlayerState(), mpPlaying);
+    ASSERT_TRUE(waitForEnds(1));
+}
+
+TEST_F(MediaPlayerTest, SeekingPastTheEndEndsTheFile)
+{
+    open(tone(QStringLiteral("long.wav"), 2.0));
+    ASSERT_TRUE(waitFor([&] { return player->PlayPosition() > 0.1; }, kEndTimeoutMs));
+    player->setPlayPosition(player->PlayPosition() + 5.0);
+    ASSERT_TRUE(waitFor([&] { return ends == 1; }, 3000)) << "no end after a seek past it";
+    EXPECT_EQ(player->PlayerState(), mpStopped);
+}
+
+TEST_F(MediaPlayerTest, AnEmptyPathStopsAndClears)
+{
+    open(tone(QStringLiteral("long.wav"), 2.0));
+    ASSERT_TRUE(waitFor([&] { return player->PlayPosition() > 0.1; }, kEndTimeoutMs));
+
+    player->setSourcePath(QString());
+    EXPECT_EQ(player->SourcePath(), QString());
+    EXPECT_EQ(player->PlayerState(), mpStopped);
+    player->StartPlayback();
+    pump(500);
+    EXPECT_EQ(player->PlayerState(), mpStopped);
+    EXPECT_EQ(player->MediaLength(), 0.0);
+    EXPECT_EQ(ends, 0);
+}
+
+TEST_F(MediaPlayerTest, StepsOnAPlainFileDoNothing)
+{
+    const QString path = tone(QStringLiteral("long.wav"), 2.0);
+    open(path);
+    ASSERT_TRUE(waitFor([&] { return player->PlayPosition() > 0.4; }, kEndTimeoutMs));
+    const double before = player->PlayPosition();
+
+    player->NextEntry();
+    player->PreviousEntry();
+    pump(200);
+    EXPECT_EQ(player->PlayerState(), mpPlaying);
+    EXPECT_GE(player->PlayPosition(), before) << "the file started over";
+    EXPECT_EQ(player->SourcePath(), path);
+    EXPECT_TRUE(near(player->MediaLength(), 2.0, 0.05));
+}
+
+// ---- list files ----
+
+struct ListFile {
+    const char *name;
+    const char *file;
+    QByteArray (*text)(const QString &second); // the list, given the second entry's absolute path
+};
+
+std::ostream &operator<<(std::ostream &out, const ListFile &c) { return out << c.name; }
+
+class MediaPlayerListTest : public MediaPlayerTest, public ::testing::WithParamInterface<ListFile> {};
+
+TEST_P(MediaPlayerListTest, PlaysItsEntriesInTurnAndEndsAfterTheLast)
+{
+    tone(QStringLiteral("first.wav"), 0.6, 440);
+    const QString second = tone(QStringLiteral("second.wav"), 0.9, 660);
+    const QString list = dir.filePath(QString::fromUtf8(GetParam().file));
+    writeFile(list, GetParam().text(second));
+
+    open(list);
+    EXPECT_EQ(player->SourcePath(), list);
+    ASSERT_TRUE(waitForLength(0.6)) << "the first entry did not load";
+    EXPECT_EQ(player->PlayerState(), mpPlaying);
+    ASSERT_TRUE(waitForLength(0.9)) << "the list did not go on to its second entry";
+    EXPECT_EQ(ends, 0) << "an entry that is not the last raised the end";
+    EXPECT_EQ(player->PlayerState(), mpPlaying);
+
+    ASSERT_TRUE(waitForEnds(1));
+    EXPECT_EQ(player->PlayerState(), mpStopped);
+    pump(500);
+    EXPECT_EQ(ends, 1);
+
+    // Started after its end, the list begins again with its first entry.
+    player->StartPlayback();
+    EXPECT_TRUE(waitForLength(0.6));
+    EXPECT_EQ(player->PlayerState(), mpPlaying);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, MediaPlayerListTest,
+    ::testing::Values(ListFile{"m3u", "mix.m3u",
+                               [](const QString &second) {
+                                   return QByteArray("#EXTM3U\n# the first entry is relative\nfirst.wav\n\n") +
+                                          second.toUtf8() + "\n";
+                               }},
+                      ListFile{"asx", "mix.asx",
+                               [](const QString &second) {
+                                   return QByteArray(R"(<asx version="3.0"><entry><ref href="first.wav"/></entry>)") +
+                                          "<entry><ref href=\"" + QUrl::fromLocalFile(second).toEncoded() +
+                                          "\"/></entry></asx>";
+                               }}),
+    [](const ::testing::TestParamInfo<ListFile> &param) { return std::string(param.param.name); });
+
+TEST_F(MediaPlayerTest, NextAndPreviousStepThroughAList)
+{
+    tone(QStringLiteral("a.wav"), 2.0, 440);
+    tone(QStringLiteral("b.wav"), 1.5, 660);
+    writeFile(dir.filePath(QStringLiteral("ab.m3u")), "a.wav\nb.wav\n");
+    open(dir.filePath(QStringLiteral("ab.m3u")));
+    ASSERT_TRUE(waitForLength(2.0));
+
+    player->NextEntry();
+    ASSERT_TRUE(waitForLength(1.5)) << "next did not move to the second entry";
+    EXPECT_EQ(player->PlayerState(), mpPlaying);
+    ASSERT_TRUE(waitFor([&] { return player->PlayPosition() > 0.2; }, kEndTimeoutMs));
+
+    // Past the last entry there is nothing: the second one plays on.
+    const double before = player->PlayPosition();
+    player->NextEntry();
+    pump(150);
+    EXPECT_GE(player->PlayPosition(), before);
+    EXPECT_TRUE(near(player->MediaLength(), 1.5, 0.05));
+
+    player->PreviousEntry();
+    ASSERT_TRUE(waitForLength(2.0)) << "previous did not move back to the first entry";
+    ASSERT_TRUE(waitFor([&] { return player->PlayPosition() > 0.2; }, kEndTimeoutMs));
+    const double onFirst = player->PlayPosition();
+    player->PreviousEntry();
+    pump(150);
+    EXPECT_GE(player->PlayPosition(), onFirst);
+    EXPECT_TRUE(near(player->MediaLength(), 2.0, 0.05));
+    EXPECT_EQ(ends, 0);
+}
+
+TEST_F(MediaPlayerTest, AListPassesOverEntriesThatCannotPlay)
+{
+    tone(QStringLiteral("first.wav"), 0.6, 440);
+    tone(QStringLiteral("last.wav"), 0.9, 660);
+    writeFile(dir.filePath(QStringLiteral("noise.wav")), "this is no sound file at all\n");
+    writeFile(dir.filePath(QStringLiteral("gaps.m3u")), "first.wav\nmissing.wav\nnoise.wav\nlast.wav\n");
+
+    open(dir.filePath(QStringLiteral("gaps.m3u")));
+    ASSERT_TRUE(waitForLength(0.6));
+    ASSERT_TRUE(waitForLength(0.9)) << "the list stopped at an entry that cannot play";
+    EXPECT_EQ(ends, 0);
+    ASSERT_TRUE(waitForEnds(1));
+    EXPECT_EQ(player->PlayerState(), mpStopped);
+}
+
+// ---- sources that cannot play ----
+
+struct BadSource {
+    const char *name;
+    const char *file;
+    const char *content; // nullptr: the file does not exist
+};
+
+std::ostream &operator<<(std::ostream &out, const BadSource &c) { return out << c.name; }
+
+class MediaPlayerBadSourceTest : public MediaPlayerTest, public ::testing::WithParamInterface<BadSource> {};
+
+TEST_P(MediaPlayerBadSourceTest, LeavesThePlayerStoppedAndUsable)
+{
+    const BadSource &source = GetParam();
+    const QString path = dir.filePath(QString::fromUtf8(source.file));
+    if (source.content)
+        writeFile(path, source.content);
+
+    open(path);
+    EXPECT_EQ(player->SourcePath(), path);
+    ASSERT_TRUE(waitFor([&] { return player->PlayerState() == mpStopped; }, kEndTimeoutMs));
+    pump(800);
+    EXPECT_EQ(player->PlayerState(), mpStopped);
+    EXPECT_EQ(player->MediaLength(), 0.0);
+    EXPECT_EQ(player->PlayPosition(), 0.0);
+    player->StartPlayback();
+    player->NextEntry();
+    player->setPlayPosition(3.0);
+    pump(500);
+    EXPECT_EQ(player->PlayerState(), mpStopped);
+    EXPECT_EQ(ends, 0) << "a file that cannot play has not played to its end";
+
+    // The next good file plays as usual.
+    open(tone(QStringLiteral("good.wav"), 0.6));
+    EXPECT_TRUE(waitForEnds(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, MediaPlayerBadSourceTest,
+    ::testing::Values(BadSource{"missing_file", "nothere.wav", nullptr},
+                      BadSource{"not_a_sound", "noise.wav", "this is no sound file at all\n"},
+                      BadSource{"missing_list", "nothere.m3u", nullptr},
+                      BadSource{"empty_list", "empty.m3u", "#EXTM3U\n"},
+                      BadSource{"list_of_missing_files", "gone.m3u", "gone1.wav\ngone2.mp3\n"},
+                      BadSource{"broken_asx", "broken.asx", "<asx><entry><ref href="}),
+    [](const ::testing::TestParamInfo<BadSource> &param) { return std::string(param.param.name); });
+
+// ---- volume, mute and surface (no sound needed) ----
+
+TEST(MediaPlayerVolume, LevelStartsAtMinus1000AndKeepsItsRange)
+{
+    auto player = platform::makeQtMediaPlayer();
+    EXPECT_EQ(player->VolumeLevel(), -1000);
+    const std::pair<int, int> cases[] = {{-5000, -5000}, {-2350, -2350}, {0, 0},
+                                         {-4999, -4999}, {-6000, -5000}, {250, 0}};
+    for (const auto &[set, read] : cases) {
+        player->setVolumeLevel(set);
+        EXPECT_EQ(player->VolumeLevel(), read) << "set " << set;
+    }
+    EXPECT_FALSE(player->SoundMuted());
+    player->setSoundMuted(true);
+    EXPECT_TRUE(player->SoundMuted());
+    player->setSoundMuted(false);
+    EXPECT_FALSE(player->SoundMuted());
+}
+
+TEST(MediaPlayerVolume, LevelCountsHundredthsOfADecibel)
+{
+    const std::pair<int, double> cases[] = {{0, 1.0},        {-600, 0.501},     {-1000, 0.3162},
+                                            {-2000, 0.1},    {-5000, 0.003162}, {-9000, 0.003162},
+                                            {500, 1.0}};
+    for (const auto &[level, gain] : cases)
+        EXPECT_NEAR(platform::mediaGainForLevel(level), gain, gain * 0.01) << "level " << level;
+    for (int level = -5000; level < 0; level += 250)
+        EXPECT_LT(platform::mediaGainForLevel(level), platform::mediaGainForLevel(level + 250)) << level;
+}
+
+TEST(MediaPlayerSurface, BelongsToThePanelThatTakesIt)
+{
+    QPointer<QWidget> surface;
+    {
+        QWidget panel;
+        auto player = platform::makeQtMediaPlayer();
+        surface = player->surface();
+        ASSERT_TRUE(surface);
+        surface->setParent(&panel);
+        player.reset(); // the player leaves the panel's surface alone
+        EXPECT_TRUE(surface);
+    }
+    EXPECT_FALSE(surface);
+
+    // A panel that goes first takes the surface with it; the player stays usable.
+    auto player = platform::makeQtMediaPlayer();
+    {
+        QWidget panel;
+        player->surface()->setParent(&panel);
+    }
+    player->setSourcePath(QStringLiteral("/nonexistent/tone.wav"));
+    player->StopPlayback();
+    EXPECT_EQ(player->PlayerState(), mpStopped);
+}
+
+// ---- no audio device ----
+
+// The test runs itself in a child process whose PulseAudio server does not exist: the player must
+// neither crash nor hang there. With the back end that the program picks the file also plays to
+// its end; with the FFmpeg back end named outside the program it must at least not crash.
+struct NoDeviceCase {
+    const char *name;
+    const char *backend; // QT_MEDIA_BACKEND of the child; "" leaves the choice to the program
+    bool reachesEnd;
+};
+
+std::ostream &operator<<(std::ostream &out, const NoDeviceCase &c) { return out << c.name; }
+
+class MediaPlayerNoDevice : public ::testing::TestWithParam<NoDeviceCase> {};
+
+constexpr const char *kChildVariable = "TAVIMOR_MEDIA_NO_DEVICE_CHILD";
+constexpr const char *kToneVariable = "TAVIMOR_MEDIA_NO_DEVICE_TONE";
+
+void runWithoutDevice(const NoDeviceCase &c)
+{
+    if (!QMediaDevices::audioOutputs().isEmpty())
+        GTEST_SKIP() << "an audio device is present even without a sound server";
+    auto player = platform::makeQtMediaPlayer();
+    int ends = 0;
+    player->EndOfStream = [&](int) { ++ends; };
+    player->setStartOnOpen(true);
+    player->OpenSource(qEnvironmentVariable(kToneVariable));
+    if (c.reachesEnd) {
+        EXPECT_TRUE(waitFor([&] { return ends == 1; }, kEndTimeoutMs)) << "no end without an audio device";
+        EXPECT_EQ(player->PlayerState(), mpStopped);
+    } else {
+        pump(1500);
+    }
+    player->setVolumeLevel(-2000);
+    player->setSoundMuted(true);
+    player->StopPlayback();
+    EXPECT_EQ(player->PlayerState(), mpStopped);
+}
+
+TEST_P(MediaPlayerNoDevice, NeitherCrashesNorHangs)
+{
+    const NoDeviceCase &c = GetParam();
+    if (qEnvironmentVariableIsSet(kChildVariable)) {
+        runWithoutDevice(c);
+        return;
+    }
+    if (!media_test::haveProgram(QStringLiteral("sox")))
+        GTEST_SKIP() << "sox is not installed; it makes the sound file";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString tonePath = dir.filePath(QStringLiteral("tone.wav"));
+    ASSERT_TRUE(media_test::makeTone(tonePath, 0.6, 440));
+    QDir().mkpath(dir.filePath(QStringLiteral("run")));
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kChildVariable), QStringLiteral("1"));
+    env.insert(QString::fromLatin1(kToneVariable), tonePath);
+    env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + dir.filePath(QStringLiteral("no-server")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("run")));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (*c.backend)
+        env.insert(QStringLiteral("QT_MEDIA_BACKEND"), QString::fromLatin1(c.backend));
+    else
+        env.remove(QStringLiteral("QT_MEDIA_BACKEND"));
+
+    const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString filter = QStringLiteral("--gtest_filter=%1.%2")
+                               .arg(QString::fromUtf8(info->test_suite_name()), QString::fromUtf8(info->name()));
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {filter});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    if (!child.waitForFinished(60000)) {
+        child.kill();
+        child.waitForFinished(5000);
+        FAIL() << "the player hung without an audio device:\n" << child.readAll().toStdString();
+    }
+    const std::string output = child.readAll().toStdString();
+    ASSERT_EQ(child.exitStatus(), QProcess::NormalExit) << "the player crashed without an audio device:\n" << output;
+    if (output.find("[  SKIPPED ] 1 test") != std::string::npos)
+        GTEST_SKIP() << "the child found an audio device all the same";
+    EXPECT_EQ(child.exitCode(), 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, MediaPlayerNoDevice,
+                         ::testing::Values(NoDeviceCase{"program_choice", "", true},
+                                           NoDeviceCase{"ffmpeg", "ffmpeg", false}),
+                         [](const ::testing::TestParamInfo<NoDeviceCase> &param) { return std::string(param.param.name); });
+
+} // namespace

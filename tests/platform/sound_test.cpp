@@ -1,0 +1,710 @@
+// The synchronous sound player: the WAV reader, the default sound, the sample conversion, the
+// playback loop's guards on scripted outputs, and whole sounds played into a PulseAudio null sink.
+#include "platform/media_sink.h"
+#include "platform/sound.h"
+#include "platform/sound_audio.h"
+#include "platform/sound_stream.h"
+#include "platform/sound_wav.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <thread>
+
+namespace {
+
+using platform::decodeWav;
+using platform::OutputLayout;
+using platform::PcmSound;
+using platform::PlayLimits;
+using platform::PlayOutcome;
+using platform::SampleEncoding;
+
+// ---- building WAV files ----
+
+QByteArray le16(quint16 v)
+{
+    QByteArray b(2, '\0');
+    qToLittleEndian(v, b.data());
+    return b;
+}
+
+QByteArray le32(quint32 v)
+{
+    QByteArray b(4, '\0');
+    qToLittleEndian(v, b.data());
+    return b;
+}
+
+QByteArray chunk(const char *id, const QByteArray &body, qint64 declaredSize = -1)
+{
+    QByteArray c(id, 4);
+    c += le32(quint32(declaredSize >= 0 ? declaredSize : body.size()));
+    c += body;
+    if (body.size() % 2 == 1 && declaredSize < 0)
+        c += '\0';
+    return c;
+}
+
+// A RIFF/WAVE file of the chunks given; its size field is the true one unless given.
+QByteArray riff(const QByteArray &chunks, qint64 declaredSize = -1)
+{
+    return QByteArray("RIFF") + le32(quint32(declaredSize >= 0 ? declaredSize : chunks.size() + 4))
+        + QByteArray("WAVE") + chunks;
+}
+
+QByteArray fmt(quint16 code, quint16 channels, quint32 rate, quint16 bits, int blockAlign = -1)
+{
+    const quint16 align = quint16(blockAlign >= 0 ? blockAlign : channels * bits / 8);
+    return chunk("fmt ", le16(code) + le16(channels) + le32(rate) + le32(rate * align) + le16(align)
+                             + le16(bits));
+}
+
+constexpr unsigned char kGuidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                         0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+
+QByteArray fmtExtensible(quint16 subCode, quint16 channels, quint32 rate, quint16 bits, quint16 validBits,
+                         bool goodGuid = true)
+{
+    const quint16 align = quint16(channels * bits / 8);
+    QByteArray guid = le16(subCode) + QByteArray(reinterpret_cast<const char *>(kGuidTail), 14);
+    if (!goodGuid)
+        guid[10] = 0x11;
+    return chunk("fmt ", le16(0xFFFE) + le16(channels) + le32(rate) + le32(rate * align) + le16(align)
+                             + le16(bits) + le16(22) + le16(validBits) + le32(channels == 2 ? 3 : 4) + guid);
+}
+
+QByteArray bytes(std::initializer_list<int> values)
+{
+    QByteArray b;
+    for (int v : values)
+        b += char(v);
+    return b;
+}
+
+QByteArray floatBytes(std::initializer_list<float> values)
+{
+    QByteArray b;
+    for (float v : values) {
+        quint32 bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        b += le32(bits);
+    }
+    return b;
+}
+
+// A sine tone as a 16-bit PCM file.
+QByteArray toneWav(int rate, int channels, double seconds, double frequency)
+{
+    const int frames = int(std::lround(seconds * rate));
+    QByteArray data;
+    for (int i = 0; i < frames; ++i) {
+        const auto v = qint16(std::lround(12000.0 * std::sin(2.0 * std::numbers::pi * frequency * i / rate)));
+        for (int c = 0; c < channels; ++c)
+            data += le16(quint16(v));
+    }
+    return riff(fmt(1, quint16(channels), quint32(rate), 16) + chunk("data", data));
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    ASSERT_EQ(file.write(content), content.size());
+}
+
+// Power of one frequency in a stretch of a mono sound (Goertzel).
+double powerAt(const PcmSound &s, double frequency, double from, double to)
+{
+    const int a = int(from * s.sampleRate);
+    const int b = std::min(int(to * s.sampleRate), int(s.samples.size()));
+    const double k = 2.0 * std::cos(2.0 * std::numbers::pi * frequency / s.sampleRate);
+    double s1 = 0.0, s2 = 0.0;
+    for (int i = a; i < b; ++i) {
+        const double s0 = s.samples[std::size_t(i)] + k * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    return s1 * s1 + s2 * s2 - k * s1 * s2;
+}
+
+// ---- the WAV reader ----
+
+struct DecodeCase {
+    const char *name;
+    QByteArray file;
+    int rate;
+    int channels;
+    std::vector<float> samples;
+};
+
+void PrintTo(const DecodeCase &c, std::ostream *os) { *os << c.name; }
+
+class WavDecode : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(WavDecode, GivesTheSamples)
+{
+    const DecodeCase &c = GetParam();
+    const auto sound = decodeWav(c.file);
+    ASSERT_TRUE(sound.has_value());
+    EXPECT_EQ(sound->sampleRate, c.rate);
+    EXPECT_EQ(sound->channels, c.channels);
+    ASSERT_EQ(sound->samples.size(), c.samples.size());
+    for (std::size_t i = 0; i < c.samples.size(); ++i)
+        EXPECT_NEAR(sound->samples[i], c.samples[i], 1e-6) << "sample " << i;
+}
+
+const QByteArray pcm16Stereo = bytes({0x00, 0x80, 0x00, 0x40, 0xFF, 0x7F, 0x00, 0x00}); // -1, .5 | max, 0
+
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, WavDecode,
+    ::testing::Values(
+        DecodeCase{"unsigned 8-bit mono", riff(fmt(1, 1, 8000, 8) + chunk("data", bytes({0x00, 0x80, 0xC0, 0xFF}))),
+                   8000, 1, {-1.0f, 0.0f, 0.5f, 127.0f / 128}},
+        DecodeCase{"16-bit stereo", riff(fmt(1, 2, 44100, 16) + chunk("data", pcm16Stereo)), 44100, 2,
+                   {-1.0f, 0.5f, 32767.0f / 32768, 0.0f}},
+        DecodeCase{"24-bit mono", riff(fmt(1, 1, 96000, 24) + chunk("data", bytes({0x00, 0x00, 0x80, 0x00, 0x00, 0x40,
+                                                                                     0xFF, 0xFF, 0xFF}))),
+                   96000, 1, {-1.0f, 0.5f, -1.0f / 8388608}},
+        DecodeCase{"32-bit integer stereo",
+                   riff(fmt(1, 2, 48000, 32) + chunk("data", bytes({0x00, 0x00, 0x00, 0xC0, 0x00, 0x00, 0x00, 0x20}))),
+                   48000, 2, {-0.5f, 0.25f}},
+        DecodeCase{"32-bit float mono", riff(fmt(3, 1, 22050, 32) + chunk("data", floatBytes({0.25f, -0.75f}))), 22050,
+                   1, {0.25f, -0.75f}},
+        DecodeCase{"float beyond full scale is clipped, not-a-number silenced",
+                   riff(fmt(3, 1, 22050, 32) + chunk("data", floatBytes({1.5f, -3.0f, std::nanf("")}))), 22050, 1,
+                   {1.0f, -1.0f, 0.0f}},
+        DecodeCase{"64-bit float mono",
+                   riff(fmt(3, 1, 11025, 64) + chunk("data", bytes({0, 0, 0, 0, 0, 0, 0xE8, 0xBF}))), 11025, 1,
+                   {-0.75f}},
+        DecodeCase{"extensible 16-bit stereo", riff(fmtExtensible(1, 2, 44100, 16, 16) + chunk("data", pcm16Stereo)),
+                   44100, 2, {-1.0f, 0.5f, 32767.0f / 32768, 0.0f}},
+        DecodeCase{"extensible float", riff(fmtExtensible(3, 1, 48000, 32, 32) + chunk("data", floatBytes({-0.5f}))),
+                   48000, 1, {-0.5f}},
+        DecodeCase{"extensible 24 valid bits in 32-bit containers",
+                   riff(fmtExtensible(1, 1, 48000, 32, 24) + chunk("data", bytes({0x00, 0x00, 0x00, 0x40}))), 48000, 1,
+                   {0.5f}},
+        DecodeCase{"padded frames (block align beyond the samples)",
+                   riff(fmt(1, 1, 8000, 16, 4) + chunk("data", bytes({0x00, 0x40, 0x11, 0x11, 0x00, 0xC0, 0x22, 0x22}))),
+                   8000, 1, {0.5f, -0.5f}},
+        DecodeCase{"an empty data chunk is a sound of no length", riff(fmt(1, 1, 8000, 16) + chunk("data", {})), 8000,
+                   1, {}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Chunks, WavDecode,
+    ::testing::Values(
+        DecodeCase{"odd-sized chunk before fmt, with its pad byte",
+                   riff(chunk("LIST", "INFOabc") + fmt(1, 1, 8000, 16) + chunk("data", bytes({0x00, 0x40}))), 8000, 1,
+                   {0.5f}},
+        DecodeCase{"fact and junk between fmt and data",
+                   riff(fmt(1, 1, 8000, 16) + chunk("fact", le32(1)) + chunk("JUNK", QByteArray(28, 'x'))
+                        + chunk("data", bytes({0x00, 0xC0}))),
+                   8000, 1, {-0.5f}},
+        DecodeCase{"data before fmt", riff(chunk("data", bytes({0x00, 0x40})) + fmt(1, 1, 8000, 16)), 8000, 1, {0.5f}},
+        DecodeCase{"data cut short by the end of the file keeps whole frames",
+                   riff(fmt(1, 2, 8000, 16) + chunk("data", bytes({0x00, 0x40, 0x00, 0xC0, 0x00, 0x20}), 400)), 8000, 2,
+                   {0.5f, -0.5f}},
+        DecodeCase{"bytes after the RIFF size are not samples",
+                   riff(fmt(1, 1, 8000, 16) + chunk("data", bytes({0x00, 0x40}), 4), 4 + 24 + 8 + 2)
+                       + bytes({0x00, 0x40}),
+                   8000, 1, {0.5f}},
+        DecodeCase{"a RIFF size of zero, as streaming writers leave it",
+                   riff(fmt(1, 1, 8000, 16) + chunk("data", bytes({0x00, 0x40})), 0), 8000, 1, {0.5f}}));
+
+struct RejectCase {
+    const char *name;
+    QByteArray file;
+};
+
+void PrintTo(const RejectCase &c, std::ostream *os) { *os << c.name; }
+
+class WavReject : public ::testing::TestWithParam<RejectCase> {};
+
+TEST_P(WavReject, GivesNoSound) { EXPECT_FALSE(decodeWav(GetParam().file).has_value()); }
+
+const QByteArray someData = chunk("data", bytes({0x00, 0x40, 0x00, 0x40}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Broken, WavReject,
+    ::testing::Values(
+        RejectCase{"empty file", {}}, RejectCase{"header only", "RIFF"},
+        RejectCase{"not WAVE", QByteArray("RIFF") + le32(4) + "AVI "},
+        RejectCase{"big-endian RIFX", QByteArray("RIFX") + le32(4) + "WAVE" + fmt(1, 1, 8000, 16) + someData},
+        RejectCase{"no fmt chunk", riff(someData)}, RejectCase{"no data chunk", riff(fmt(1, 1, 8000, 16))},
+        RejectCase{"fmt chunk cut by the end of the file", riff(fmt(1, 1, 8000, 16)).left(30)},
+        RejectCase{"fmt chunk too small", riff(chunk("fmt ", le16(1) + le16(1) + le32(8000)) + someData)},
+        RejectCase{"ADPCM", riff(fmt(2, 1, 8000, 4) + someData)},
+        RejectCase{"mu-law", riff(fmt(7, 1, 8000, 8) + someData)},
+        RejectCase{"12-bit samples", riff(fmt(1, 1, 8000, 12, 2) + someData)},
+        RejectCase{"16-bit float", riff(fmt(3, 1, 8000, 16) + someData)},
+        RejectCase{"no channels", riff(fmt(1, 0, 8000, 16, 2) + someData)},
+        RejectCase{"nine channels", riff(fmt(1, 9, 8000, 16) + someData)},
+        RejectCase{"rate zero", riff(fmt(1, 1, 0, 16) + someData)},
+        RejectCase{"block align smaller than a frame", riff(fmt(1, 2, 8000, 16, 2) + someData)},
+        RejectCase{"extensible with a foreign sub-format",
+                   riff(fmtExtensible(1, 2, 44100, 16, 16, false) + someData)},
+        RejectCase{"extensible without its extension", riff(chunk("fmt ", fmt(0xFFFE, 1, 8000, 16).mid(8)) + someData)},
+        RejectCase{"text", "this is not a sound at all, just some words in a file"}));
+
+TEST(WavReject, SurvivesEveryCutOfAFile)
+{
+    // Every prefix of a valid file either decodes to whole frames or is refused; none reads
+    // beyond the end.
+    const QByteArray file = riff(chunk("LIST", "INFOabc") + fmtExtensible(1, 2, 44100, 16, 16) + chunk("data", pcm16Stereo));
+    for (qsizetype n = 0; n <= file.size(); ++n) {
+        const auto sound = decodeWav(file.left(n));
+        if (sound) {
+            EXPECT_EQ(sound->samples.size() % 2, 0u) << "cut at " << n;
+        }
+    }
+    EXPECT_TRUE(decodeWav(file).has_value());
+}
+
+// ---- the default sound ----
+
+TEST(DefaultChime, IsAShortSoftFallingTwoTone)
+{
+    const PcmSound chime = platform::defaultChime();
+    ASSERT_EQ(chime.channels, 1);
+    ASSERT_GT(chime.sampleRate, 0);
+    EXPECT_NEAR(double(chime.durationUs()), 150000.0, 10000.0);
+
+    float peak = 0.0f;
+    for (float v : chime.samples)
+        peak = std::max(peak, std::fabs(v));
+    EXPECT_GT(peak, 0.1f) << "audible";
+    EXPECT_LT(peak, 0.9f) << "not clipping";
+    // No click at either end.
+    EXPECT_LT(std::fabs(chime.samples.front()), 0.02f);
+    EXPECT_LT(std::fabs(chime.samples.back()), 0.02f);
+
+    // The higher note first, then the lower one.
+    const double high = 1318.51, low = 1046.50;
+    EXPECT_GT(powerAt(chime, high, 0.0, 0.06), 10.0 * powerAt(chime, low, 0.0, 0.06));
+    EXPECT_GT(powerAt(chime, low, 0.08, 0.15), 10.0 * powerAt(chime, high, 0.08, 0.15));
+}
+
+// ---- converting for the output ----
+
+PcmSound sound(int rate, int channels, std::vector<float> samples) { return PcmSound{rate, channels, std::move(samples)}; }
+
+struct RenderCase {
+    const char *name;
+    PcmSound input;
+    OutputLayout layout;
+    QByteArray expected;
+};
+
+void PrintTo(const RenderCase &c, std::ostream *os) { *os << c.name; }
+
+class Render : public ::testing::TestWithParam<RenderCase> {};
+
+TEST_P(Render, GivesTheBytes)
+{
+    const RenderCase &c = GetParam();
+    EXPECT_EQ(platform::renderPcm(c.input, c.layout).toHex(' ').toStdString(), c.expected.toHex(' ').toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, Render,
+    ::testing::Values(
+        RenderCase{"16-bit", sound(8000, 1, {0.5f, -1.0f, 1.0f}), {8000, 1, SampleEncoding::Int16},
+                   le16(16384) + le16(quint16(-32767)) + le16(32767)},
+        RenderCase{"unsigned 8-bit", sound(8000, 1, {0.0f, -1.0f, 0.5f}), {8000, 1, SampleEncoding::UInt8},
+                   bytes({0x80, 0x01, 0xC0})},
+        RenderCase{"32-bit integer", sound(8000, 1, {-0.5f}), {8000, 1, SampleEncoding::Int32},
+                   le32(quint32(qint32(-1073741824)))},
+        RenderCase{"float", sound(8000, 1, {0.25f}), {8000, 1, SampleEncoding::Float32}, floatBytes({0.25f})},
+        RenderCase{"mono to stereo", sound(8000, 1, {0.5f}), {8000, 2, SampleEncoding::Int16},
+                   le16(16384) + le16(16384)},
+        RenderCase{"stereo to mono averages", sound(8000, 2, {0.5f, -0.25f}), {8000, 1, SampleEncoding::Int16},
+                   le16(4096)},
+        RenderCase{"stereo to four channels leaves the rear silent", sound(8000, 2, {0.5f, -0.5f}),
+                   {8000, 4, SampleEncoding::Int16}, le16(16384) + le16(quint16(-16384)) + le16(0) + le16(0)},
+        RenderCase{"double rate interpolates between frames", sound(8000, 1, {0.0f, 0.5f}),
+                   {16000, 1, SampleEncoding::Int16}, le16(0) + le16(8192) + le16(16384) + le16(16384)},
+        RenderCase{"half rate keeps every other frame", sound(16000, 1, {0.5f, 0.1f, -0.5f, 0.1f}),
+                   {8000, 1, SampleEncoding::Int16}, le16(16384) + le16(quint16(-16384))}));
+
+TEST(Render, ResamplingKeepsLengthAndPitch)
+{
+    // 0.2 s of 1 kHz at 44.1 kHz, played at 48 kHz: still 0.2 s and still 1 kHz.
+    PcmSound tone{44100, 1, {}};
+    for (int i = 0; i < 8820; ++i)
+        tone.samples.push_back(float(0.5 * std::sin(2.0 * std::numbers::pi * 1000.0 * i / 44100.0)));
+    const QByteArray out = platform::renderPcm(tone, {48000, 1, SampleEncoding::Int16});
+    ASSERT_EQ(out.size(), 9600 * 2);
+    PcmSound back{48000, 1, {}};
+    for (int i = 0; i < 9600; ++i)
+        back.samples.push_back(float(qFromLittleEndian<qint16>(out.constData() + 2 * i)) / 32768.0f);
+    EXPECT_GT(powerAt(back, 1000.0, 0.0, 0.2), 50.0 * powerAt(back, 1090.0, 0.0, 0.2));
+    EXPECT_NEAR(*std::max_element(back.samples.begin(), back.samples.end()), 0.5, 0.01);
+}
+
+// ---- the playback loop on scripted outputs ----
+
+// An output that plays at a chosen speed on the wall clock and can be told to misbehave.
+struct Script {
+    bool starts = true;
+    bool takesBytes = true;
+    bool writeFails = false;
+    double speed = 1.0;         // played time per real time
+    qint64 clockAheadUs = 0;    // played time reported ahead of the truth
+    double clockStopsAt = 2.0;  // fraction of the sound after which the played time stands still
+    int pauseFromMs = -1;       // the output holds still for a while, then goes on
+    int pauseMs = 0;
+    bool runsDry = true;        // reports running out of data once all is played
+    int failsAfterMs = -1;
+};
+
+class ScriptedStream final : public platform::PcmStream {
+public:
+    ScriptedStream(Script script, qint64 bytesPerSecond) : m_script(script), m_rate(bytesPerSecond) {}
+
+    bool start() override
+    {
+        m_clock.start();
+        return m_script.starts;
+    }
+    qint64 write(const char *, qint64 size) override
+    {
+        if (m_script.writeFails)
+            return -1;
+        if (!m_script.takesBytes)
+            return 0;
+        m_written += size;
+        return size;
+    }
+    qint64 processedUSecs() const override
+    {
+        const qint64 stop = qint64(double(writtenUs()) * m_script.clockStopsAt);
+        return std::min({playedUs() + m_script.clockAheadUs, writtenUs(), stop});
+    }
+    bool idle() const override { return m_script.runsDry && m_written > 0 && playedUs() >= writtenUs(); }
+    bool failed() const override { return m_script.failsAfterMs >= 0 && m_clock.elapsed() >= m_script.failsAfterMs; }
+    void stop() override { ++stops; }
+
+    int stops = 0;
+
+private:
+    qint64 writtenUs() const { return m_written * 1000000 / m_rate; }
+    qint64 playedUs() const
+    {
+        qint64 realUs = m_clock.nsecsElapsed() / 1000;
+        if (m_script.pauseFromMs >= 0 && realUs > m_script.pauseFromMs * 1000)
+            realUs = std::max<qint64>(m_script.pauseFromMs * 1000, realUs - m_script.pauseMs * 1000);
+        return qint64(double(realUs) * m_script.speed);
+    }
+
+    Script m_script;
+    qint64 m_rate;
+    qint64 m_written = 0;
+    QElapsedTimer m_clock;
+};
+
+struct LoopCase {
+    const char *name;
+    Script script;
+    PlayOutcome outcome;
+    int minMs;
+    int maxMs;
+};
+
+void PrintTo(const LoopCase &c, std::ostream *os) { *os << c.name; }
+
+class PlaybackLoop : public ::testing::TestWithParam<LoopCase> {};
+
+// A 300 ms sound; give up after 150 ms without progress, or 400 ms past the sound's length.
+constexpr qint64 kLoopSoundUs = 300000;
+constexpr PlayLimits kLoopLimits{150, 400, 2};
+
+TEST_P(PlaybackLoop, EndsInTime)
+{
+    const LoopCase &c = GetParam();
+    const qint64 rate = 88200;
+    ScriptedStream stream(c.script, rate);
+    const QByteArray data(int(rate * kLoopSoundUs / 1000000), '\0');
+    QElapsedTimer clock;
+    clock.start();
+    const PlayOutcome outcome = platform::playToEnd(stream, data, kLoopSoundUs, kLoopLimits);
+    const qint64 took = clock.elapsed();
+    EXPECT_EQ(int(outcome), int(c.outcome));
+    EXPECT_GE(took, c.minMs);
+    EXPECT_LE(took, c.maxMs);
+    EXPECT_EQ(stream.stops, 1) << "the stream is always stopped";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, PlaybackLoop,
+    ::testing::Values(
+        LoopCase{"plays in real time", {}, PlayOutcome::Ended, 300, 360},
+        LoopCase{"clock running ahead: never before the sound's length", {.clockAheadUs = 250000},
+                 PlayOutcome::Ended, 300, 360},
+        LoopCase{"clock stopping short: the output running dry ends it", {.clockStopsAt = 0.9},
+                 PlayOutcome::Ended, 300, 360},
+        LoopCase{"clock pausing mid-sound: waited for", {.pauseFromMs = 50, .pauseMs = 200}, PlayOutcome::Ended, 500,
+                 560},
+        LoopCase{"clock stopping short, never running dry", {.clockStopsAt = 0.9, .runsDry = false},
+                 PlayOutcome::Stalled, 420, 480},
+        LoopCase{"output that never plays", {.speed = 0.0}, PlayOutcome::Stalled, 150, 220},
+        LoopCase{"output that takes no bytes", {.takesBytes = false}, PlayOutcome::Stalled, 150, 220},
+        LoopCase{"output too slow", {.speed = 0.3}, PlayOutcome::TimedOut, 700, 780},
+        LoopCase{"output refusing to start", {.starts = false}, PlayOutcome::Failed, 0, 20},
+        LoopCase{"write error", {.writeFails = true}, PlayOutcome::Failed, 0, 20},
+        LoopCase{"output failing while playing", {.failsAfterMs = 100}, PlayOutcome::Failed, 100, 150}));
+
+TEST(PlaybackLoop, StopsWhenTheCallerGivesUp)
+{
+    ScriptedStream stream(Script{.speed = 0.5}, 88200);
+    std::atomic_bool abandon{false};
+    std::thread caller([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        abandon = true;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    const PlayOutcome outcome = platform::playToEnd(stream, QByteArray(88200, '\0'), 1000000, kLoopLimits, &abandon);
+    caller.join();
+    EXPECT_EQ(int(outcome), int(PlayOutcome::Abandoned));
+    EXPECT_LT(clock.elapsed(), 160);
+    EXPECT_EQ(stream.stops, 1);
+}
+
+// ---- the player ----
+
+// Counts the ticks of a timer of the caller's thread: while a sound plays none may run.
+struct TickCounter {
+    QTimer timer;
+    int ticks = 0;
+    TickCounter()
+    {
+        timer.setInterval(1);
+        QObject::connect(&timer, &QTimer::timeout, [this] { ++ticks; });
+        timer.start();
+    }
+};
+
+class SoundFiles : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    QString file(const QString &name, const QByteArray &content)
+    {
+        const QString path = dir.filePath(name);
+        writeFile(path, content);
+        return path;
+    }
+    QTemporaryDir dir;
+};
+
+using PlayerWithoutDevice = SoundFiles;
+
+TEST_F(PlayerWithoutDevice, ReturnsAtOnce)
+{
+    int asked = 0;
+    auto player = platform::makeAudioSoundPlayer([&] {
+        ++asked;
+        return QAudioDevice();
+    });
+    const QString tone = file(QStringLiteral("tone.wav"), toneWav(44100, 2, 1.0, 440));
+    for (const QString &path : {tone, dir.filePath(QStringLiteral("missing.wav"))}) {
+        QElapsedTimer clock;
+        clock.start();
+        player->playSync(path);
+        EXPECT_LT(clock.elapsed(), 50) << path.toStdString();
+    }
+    EXPECT_EQ(asked, 2) << "the output is looked up for every sound";
+}
+
+// The real lookup, in a child process of this test whose sound server does not exist.
+constexpr const char *kNoServerChild = "TAVIMOR_SOUND_NO_SERVER_CHILD";
+
+TEST_F(PlayerWithoutDevice, SystemWithoutSoundServer)
+{
+    if (qEnvironmentVariableIsSet(kNoServerChild)) {
+        if (!platform::systemAudioOutput().isNull())
+            GTEST_SKIP() << "an audio output is present even without a sound server";
+        auto player = platform::makeAudioSoundPlayer();
+        const QString tone = file(QStringLiteral("tone.wav"), toneWav(44100, 2, 1.0, 440));
+        for (const QString &path : {tone, dir.filePath(QStringLiteral("missing.wav"))}) {
+            QElapsedTimer clock;
+            clock.start();
+            player->playSync(path);
+            EXPECT_LT(clock.elapsed(), 100) << path.toStdString();
+        }
+        return;
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kNoServerChild), QStringLiteral("1"));
+    env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + dir.filePath(QStringLiteral("no-server")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("run")));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QDir().mkpath(dir.filePath(QStringLiteral("run")));
+    const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=%1.%2").arg(QString::fromUtf8(info->test_suite_name()),
+                                                            QString::fromUtf8(info->name()))});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    if (!child.waitForFinished(30000)) {
+        child.kill();
+        child.waitForFinished(5000);
+        FAIL() << "the player hung without a sound server:\n" << child.readAll().toStdString();
+    }
+    const QByteArray output = child.readAll();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    if (output.contains("[  SKIPPED ]"))
+        GTEST_SKIP() << "the child found an audio output without a sound server";
+}
+
+// A null sink left alone idles with a two-second block and then starts every new stream late, by
+// about the length of a short sound. A real device starts at once, so the sink is kept running by
+// a silent loopback into it, loaded once per process.
+QString keepSinkRunning()
+{
+    static const QString problem = [] {
+        if (!media_test::haveProgram(QStringLiteral("pactl")))
+            return QStringLiteral("pactl is not installed");
+        const QList<QStringList> loads{
+            {QStringLiteral("load-module"), QStringLiteral("module-null-source"),
+             QStringLiteral("source_name=tavimor_quiet")},
+            {QStringLiteral("load-module"), QStringLiteral("module-loopback"), QStringLiteral("source=tavimor_quiet"),
+             QStringLiteral("sink=null"), QStringLiteral("latency_msec=20")}};
+        for (const QStringList &arguments : loads) {
+            QProcess pactl;
+            pactl.setProcessChannelMode(QProcess::MergedChannels);
+            pactl.start(QStringLiteral("pactl"), arguments);
+            if (!pactl.waitForFinished(10000) || pactl.exitCode() != 0)
+                return QStringLiteral("pactl %1 failed: %2")
+                    .arg(arguments.join(QLatin1Char(' ')), QString::fromLocal8Bit(pactl.readAll()));
+        }
+        // The sink keeps its idle block until that has run out: wait until it runs with the
+        // loopback's short latency.
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 6000) {
+            QProcess pactl;
+            pactl.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("sinks")});
+            pactl.waitForFinished(10000);
+            const QString listing = QString::fromLocal8Bit(pactl.readAllStandardOutput());
+            const QRegularExpressionMatch m =
+                QRegularExpression(QStringLiteral("Latency: (\\d+) usec")).match(listing);
+            if (m.hasMatch() && m.captured(1).toLongLong() < 100000)
+                return QString();
+            QThread::msleep(100);
+        }
+        return QStringLiteral("the null sink did not take up the loopback's latency");
+    }();
+    return problem;
+}
+
+class PlayerOnNullSink : public SoundFiles {
+protected:
+    void SetUp() override
+    {
+        SoundFiles::SetUp();
+        const media_test::NullSink &sink = media_test::NullSink::instance();
+        if (!sink.running())
+            GTEST_SKIP() << "no PulseAudio null sink to play into: " << sink.problem().toStdString();
+        if (const QString problem = keepSinkRunning(); !problem.isEmpty())
+            GTEST_SKIP() << problem.toStdString();
+        if (platform::systemAudioOutput().isNull())
+            GTEST_SKIP() << "the null sink is not this process's audio output (its audio was set up earlier)";
+        player = platform::makeAudioSoundPlayer();
+    }
+
+    // Plays the file and tells how long the call took; no timer of this thread may tick meanwhile.
+    qint64 timedPlay(const QString &path)
+    {
+        TickCounter counter;
+        QElapsedTimer clock;
+        clock.start();
+        player->playSync(path);
+        const qint64 took = clock.elapsed();
+        EXPECT_EQ(counter.ticks, 0) << "a timer ran while the sound played";
+        return took;
+    }
+
+    std::unique_ptr<platform::SoundPlayer> player;
+};
+
+struct SinkCase {
+    const char *name;
+    QByteArray content; // empty: no file at all
+    int lengthMs;
+};
+
+void PrintTo(const SinkCase &c, std::ostream *os) { *os << c.name; }
+
+class PlayerOnNullSinkFiles : public PlayerOnNullSink, public ::testing::WithParamInterface<SinkCase> {};
+
+// The sound is heard to its end and the call returns soon after.
+constexpr int kLateMs = 150;
+
+TEST_P(PlayerOnNullSinkFiles, ReturnsWhenTheSoundHasEnded)
+{
+    const SinkCase &c = GetParam();
+    const QString path = c.content.isEmpty() ? dir.filePath(QStringLiteral("missing.wav"))
+                                             : file(QStringLiteral("sound.wav"), c.content);
+    const qint64 took = timedPlay(path);
+    EXPECT_GE(took, c.lengthMs);
+    EXPECT_LE(took, c.lengthMs + kLateMs);
+}
+
+QByteArray floatTone(int rate, double seconds)
+{
+    QByteArray data;
+    for (int i = 0; i < int(seconds * rate); ++i) {
+        const float v = float(0.3 * std::sin(2.0 * std::numbers::pi * 660.0 * i / rate));
+        data += floatBytes({v});
+    }
+    return riff(fmt(3, 1, quint32(rate), 32) + chunk("data", data));
+}
+
+QByteArray extensible24(int rate, double seconds)
+{
+    QByteArray data;
+    for (int i = 0; i < int(seconds * rate); ++i) {
+        const auto v = qint32(std::lround(2000000.0 * std::sin(2.0 * std::numbers::pi * 550.0 * i / rate)));
+        for (int ch = 0; ch < 2; ++ch)
+            data += bytes({v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF});
+    }
+    return riff(fmtExtensible(1, 2, quint32(rate), 24, 24) + chunk("data", data));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sounds, PlayerOnNullSinkFiles,
+    ::testing::Values(SinkCase{"16-bit stereo 44.1 kHz, 0.3 s", toneWav(44100, 2, 0.3, 880), 300},
+                      SinkCase{"16-bit mono 8 kHz, 0.5 s", toneWav(8000, 1, 0.5, 440), 500},
+                      SinkCase{"float mono 48 kHz, 0.3 s", floatTone(48000, 0.3), 300},
+                      SinkCase{"24-bit extensible stereo 96 kHz, 0.2 s", extensible24(96000, 0.2), 200},
+                      SinkCase{"missing file: the default chime", {}, 150},
+                      SinkCase{"garbage file: the default chime", "RIFF....WAVEnothing useful", 150}));
+
+TEST_F(PlayerOnNullSink, SoundsInARow)
+{
+    // As the alarm plays its sound: four times, each to its end.
+    const QString path = file(QStringLiteral("alarm.wav"), toneWav(44100, 2, 0.25, 990));
+    for (int i = 0; i < 4; ++i) {
+        const qint64 took = timedPlay(path);
+        EXPECT_GE(took, 250) << "play " << i;
+        EXPECT_LE(took, 250 + kLateMs) << "play " << i;
+    }
+}
+
+} // namespace
