@@ -3,6 +3,7 @@
 #include "forms/form.h"
 #include "forms/units.h"
 
+#include <QAbstractItemView>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QMouseEvent>
@@ -50,6 +51,18 @@ public:
     bool eventFilter(QObject *obj, QEvent *ev) override
     {
         if (obj != c_->widget()) return false;
+        // A disabled control takes no mouse events at all.
+        if (!c_->widget()->isEnabled()) {
+            switch (ev->type()) {
+            case QEvent::MouseMove:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+                return true;
+            default:
+                return false;
+            }
+        }
         switch (ev->type()) {
         case QEvent::MouseMove:
             if (c_->MouseMove) dispatchMouse(c_->MouseMove, argsOf(static_cast<QMouseEvent *>(ev), false));
@@ -94,13 +107,59 @@ private:
     Control *c_;
 };
 
+// The mouse over a list lands on its viewport: it reaches the control as the list's own mouse events,
+// in the viewport's coordinates (the list's client area). A list's Click is its change of selection,
+// raised by the list itself, so a release raises no Click here. A right button neither selects nor
+// moves the current entry: the press and release reach the handlers only.
+class ListViewportEventFilter : public QObject {
+public:
+    ListViewportEventFilter(Control *c, QWidget *viewport) : QObject(viewport), c_(c), viewport_(viewport) {}
+
+    bool eventFilter(QObject *obj, QEvent *ev) override
+    {
+        if (obj != viewport_) return false;
+        switch (ev->type()) {
+        case QEvent::MouseMove:
+            if (c_->MouseMove) dispatchMouse(c_->MouseMove, argsOf(static_cast<QMouseEvent *>(ev), false));
+            return false;
+        case QEvent::MouseButtonPress: {
+            auto *me = static_cast<QMouseEvent *>(ev);
+            if (c_->MouseDown) dispatchMouse(c_->MouseDown, argsOf(me, true));
+            return me->button() == Qt::RightButton;
+        }
+        case QEvent::MouseButtonRelease: {
+            auto *me = static_cast<QMouseEvent *>(ev);
+            const bool right = me->button() == Qt::RightButton;
+            if (c_->MouseUp) dispatchMouse(c_->MouseUp, argsOf(me, true));
+            return right;
+        }
+        case QEvent::MouseButtonDblClick: {
+            auto *me = static_cast<QMouseEvent *>(ev);
+            if (me->button() == Qt::RightButton) return true;
+            if (c_->DblClick) dispatch(c_->DblClick);
+            return false;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    Control *c_;
+    QWidget *viewport_;
+};
+
 Control::Control(Container &parent, QString name, QWidget *widget)
     : name_(std::move(name)), widget_(widget), form_(&parent.ownerForm())
 {
     widget_->setParent(parent.containerWidget());
     widget_->setObjectName(name_);
     widget_->setMouseTracking(true);
+    // A control's mouse events are its own: they never reach the container behind it.
+    widget_->setAttribute(Qt::WA_NoMousePropagation, true);
     widget_->installEventFilter(new ControlEventFilter(this));
+    if (auto *view = qobject_cast<QAbstractItemView *>(widget_.data()))
+        view->viewport()->installEventFilter(new ListViewportEventFilter(this, view->viewport()));
     widget_->show();
 }
 
