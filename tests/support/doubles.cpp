@@ -85,12 +85,14 @@ bool ShutDown::request()
 std::optional<QString> FileDialogs::showOpen(const QString &title, const QString &filter, const QString &fileName)
 {
     calls.push_back({false, title, filter, fileName});
+    if (onShow) onShow(calls.back());
     return nextAnswer();
 }
 
 std::optional<QString> FileDialogs::showSave(const QString &title, const QString &filter, const QString &fileName)
 {
     calls.push_back({true, title, filter, fileName});
+    if (onShow) onShow(calls.back());
     return nextAnswer();
 }
 
@@ -130,6 +132,8 @@ void MediaPlayer::setSourcePath(const QString &path)
 
 void MediaPlayer::StartPlayback()
 {
+    ++startCalls;
+    if (failStart) throw *failStart;
     if (source.isEmpty()) return;
     if (state == 0) position = 0;
     state = 2;
@@ -137,11 +141,15 @@ void MediaPlayer::StartPlayback()
 
 void MediaPlayer::PausePlayback()
 {
+    ++pauseCalls;
+    if (failPause) throw *failPause;
     if (state == 2) state = 1;
 }
 
 void MediaPlayer::StopPlayback()
 {
+    ++stopCalls;
+    if (failStop) throw *failStop;
     state = 0;
 }
 

@@ -106,6 +106,8 @@ public:
     void answer(std::optional<QString> a) { answers.push_back(std::move(a)); }
     std::deque<std::optional<QString>> answers;
     std::vector<Call> calls;
+    // Runs while a dialog is up (after its call is recorded), before it is answered.
+    std::function<void(const Call &)> onShow;
 
 private:
     std::optional<QString> nextAnswer();
@@ -124,9 +126,17 @@ public:
     void PausePlayback() override;
     void StopPlayback() override;
     double PlayPosition() const override { return position; }
-    void setPlayPosition(double s) override { position = s; }
+    void setPlayPosition(double s) override
+    {
+        if (failPosition) throw *failPosition;
+        position = s;
+    }
     double MediaLength() const override { return length; }
-    int PlayerState() const override { return state; }
+    int PlayerState() const override
+    {
+        if (failState) throw *failState;
+        return state;
+    }
     void NextEntry() override { ++nextCalls; }
     void PreviousEntry() override { ++previousCalls; }
     int VolumeLevel() const override { return volume; }
@@ -149,6 +159,9 @@ public:
     bool muted = false;
     int nextCalls = 0, previousCalls = 0;
     QString failOn; // a source path that fails to open (throws 75)
+    // Calls counted, and failures on demand: each set error is thrown by its member.
+    int startCalls = 0, pauseCalls = 0, stopCalls = 0;
+    std::optional<rt::Error> failStart, failPause, failStop, failPosition, failState;
     static MediaPlayer *last; // the player made last
 
 private:

@@ -1,0 +1,48 @@
+#pragma once
+// A started program (main window loaded with an Alarm.dat, so its whole start-up runs) with the
+// records of the doubles emptied, and helpers for the dialog bracket and the files of a folder.
+#include "shell/Main.h"
+#include "support/app_fixture.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QStringList>
+#include <vector>
+
+class PanelFixture : public AppFixture {
+protected:
+    Main &start()
+    {
+        writeFile(QStringLiteral("Alarm.dat"), "12\r\n00\r\nAM\r\n0\r\n0\r\n0\r\n");
+        Main &m = loadMain();
+        m.Show();
+        forget();
+        return m;
+    }
+    // Forgets what the doubles and the dialogs recorded so far.
+    void forget()
+    {
+        platform.sound.played.clear();
+        platform.window.topmostCalls.clear();
+        platform.fileDialogs.calls.clear();
+        dialogs.clear();
+    }
+    // The topmost values asked of the main window, in order.
+    std::vector<bool> topmostCalls() const
+    {
+        std::vector<bool> out;
+        for (const auto &c : platform.window.topmostCalls)
+            if (c.window == QLatin1String("Main")) out.push_back(c.topmost);
+        return out;
+    }
+    // Every file and folder under a folder, as paths relative to it, sorted.
+    static QStringList tree(const QString &root)
+    {
+        QStringList out;
+        QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) out << QDir(root).relativeFilePath(it.next());
+        out.sort();
+        return out;
+    }
+    QStringList beeps() const { return platform.sound.playedNames(); }
+};
