@@ -228,6 +228,8 @@ QString toQtFilter(const QString &filter)
         QString patterns = parts[i + 1];
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
         patterns.replace(QStringLiteral("*.*"), QStringLiteral("*"));
+        // Programs here carry no extension: the executables' pattern shows every file.
+        patterns.replace(QStringLiteral("*.exe"), QStringLiteral("*"), Qt::CaseInsensitive);
         out << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
     }
     return out.join(QStringLiteral(";;"));

@@ -274,12 +274,13 @@ void Main::Form_Load()
         // 9. The alarm settings.
         rt::TextFile &file = rt::file1();
         file.openInput(GetAppFolder() + QStringLiteral("Alarm.dat"));
-        const QString hour = file.inputField();
-        const QString minutes = file.inputField();
-        const QString ampm = file.inputField();
-        const QString on = file.inputField();
-        const QString notify = file.inputField();
-        const QString shutDown = file.inputField();
+        // One value per line, unsplit: a comma or a leading double quote belongs to the value.
+        const QString hour = file.lineInput();
+        const QString minutes = file.lineInput();
+        const QString ampm = file.lineInput();
+        const QString on = file.lineInput().trimmed();
+        const QString notify = file.lineInput().trimmed();
+        const QString shutDown = file.lineInput().trimmed();
         file.close();
         // 10. Into the alarm settings panel; this first reference loads it, hidden, and starts its
         // checker. A check box whose value changes saves the file at once.
@@ -416,49 +417,4 @@ void Main::AlarmTimer_Timer()
     Datelbl.setCaption(rt::dateText(now.date()));
 }
 
-// ---- Window outline and the notification-area icon ------------------------------------------
-
-void Main::ShapeWindow()
-{
-    const QRegion region = MakeTransparentRegion(Picture(), colors::White);
-    platform::window().setWindowRegion(widget(), region);
-}
-
-void Main::SetTrayIcon()
-{
-    platform::tray().add(Icon(), Tag(), [this](int message) { TrayCallback(message); });
-}
-
-void Main::RemoveTrayIcon()
-{
-    if (platform::services().tray) platform::tray().remove();
-}
-
-void Main::TrayCallback(int message)
-{
-    MouseArgs a;
-    a.x = float(message); // the icon's message travels as the x position of a mouse move
-    trayMessage_ = true;
-    Form_MouseMove(a);
-    trayMessage_ = false;
-}
-
-void Main::Form_MouseMove(const MouseArgs &a)
-{
-    ResetMenuColours();
-    if (!trayMessage_) return; // an ordinary mouse move over the window does nothing more
-    if (TrayClickBusy) return;
-    TrayClickBusy = true;
-    try {
-        if (int(a.x) == platform::TrayLeftUp) {
-            Show();
-            DoEvents();
-            ShowActivePanel();
-            SetWindowOnTop(*this, true);
-            RestoreOnTopFromCheckBox();
-        }
-    } catch (const rt::Error &) {
-        // A failing step of the restore is skipped without a message.
-    }
-    TrayClickBusy = false;
-}
+// The outline, the drag, the notification-area icon, "Hide" and "X": Main_window.cpp.

@@ -282,6 +282,18 @@ find_window() {
   return 1
 }
 
+# find_main_window PID: the id of the program's main window. The tray icon's own window carries the
+# same name, so the main window is told by its size.
+find_main_window() {
+  local pid=$1 id type name x y w h
+  while IFS=$'\t' read -r id type name; do
+    [[ "$type" == normal && "$name" == Tavimor ]] || continue
+    read -r x y w h < <(window_geometry "$id") || continue
+    if ((w >= 400 && h >= 300)); then echo "$id"; return 0; fi
+  done < <(window_list "$pid")
+  return 1
+}
+
 # window_geometry ID: prints "X Y WIDTH HEIGHT" of the window's client area in root coordinates.
 window_geometry() {
   desk_x xwininfo -id "$1" 2>/dev/null | awk '

@@ -96,7 +96,7 @@ check_first_start_error_box() {
   fi
   save_shot first-start-error-box
   local early=""
-  find_window "$FIRST_PID" normal '^Tavimor$' >/dev/null && early=1
+  find_main_window "$FIRST_PID" >/dev/null && early=1
 
   press_key Return "$box"
   if ! desk_poll 3 eval "! find_window $FIRST_PID dialog Tavimor >/dev/null"; then
@@ -112,7 +112,7 @@ check_first_start_error_box() {
 
 check_main_window_place() {
   need_running "$FIRST_PID" || return 1
-  if ! FIRST_MAIN=$(desk_poll_out 6 find_window "$FIRST_PID" normal '^Tavimor$'); then
+  if ! FIRST_MAIN=$(desk_poll_out 6 find_main_window "$FIRST_PID"); then
     save_shot no-main-window
     reason="no main window titled Tavimor within 6 s; windows: $(window_list "$FIRST_PID" | cut -f2,3 | tr '\t\n' ':;')"
     return 1
@@ -253,7 +253,7 @@ check_start_with_alarm_file() {
   local end=$(($(desk_now_ms) + 8000))
   while :; do
     box=$(find_window "$pid" dialog '.') && break
-    main=$(find_window "$pid" normal '^Tavimor$') && break
+    main=$(find_main_window "$pid") && break
     need_running "$pid" || return 1
     (($(desk_now_ms) >= end)) && break
     sleep 0.1
