@@ -55,7 +55,7 @@ sl_start() {
   [[ -n "$src" && -x "$src/tavimor" ]] || { sl_fail "no program folder to copy (PROGRAM_SRC)"; return 1; }
   desk_copy_program "$src"
   printf '12\r\n00\r\nAM\r\n0\r\n0\r\n0\r\n' >"$DESK_PROGRAM_DIR/Alarm.dat"
-  sl_lines "$DESK_PROGRAM_DIR/Programs.dat" "Editor" "/nonexistent/tavimor-editor" "" "" \
+  sl_lines "$DESK_PROGRAM_DIR/Programs.dat" "Editor" "${SL_SLOT1_PATH:-/nonexistent/tavimor-editor}" "" "" \
     "Third" "/nonexistent/third" "Fourth" "/nonexistent/fourth" "Fifth" "/nonexistent/fifth"
   sl_lines "$DESK_PROGRAM_DIR/Directory.dat" "/srv/one, old" "/srv/two" "/srv/three" "/srv/four" "/srv/five"
   desk_launch || { sl_fail "$DESK_ERROR"; return 1; }
@@ -283,6 +283,28 @@ check_slots_folder_chooser_ok_writes_the_slot() {
   fi
   sl_no_box || { sl_shot favs-box; sl_stop; sl_fail "a message box came up"; return 1; }
   need_running "$SL_PID" || return 1
+  sl_stop
+  return 0
+}
+
+# A program of our own, started for real from slot 1: a script that writes a marker file.
+check_slots_a_slot_starts_its_program_for_real() {
+  local dir marker ax ay aw ah
+  dir=$(mktemp -d "${DESK_TMP:-/tmp}/slot-program.XXXXXX") || { sl_fail "no temporary folder"; return 1; }
+  marker="$dir/started"
+  printf '#!/bin/sh\necho started > "%s"\n' "$marker" >"$dir/marker.sh"
+  chmod +x "$dir/marker.sh"
+  SL_SLOT1_PATH="$dir/marker.sh" sl_start || return 1
+  sl_open_page "$SL_PROGS_X" "$SL_PROGS_Y" "$(sl_name_area 1)" || { sl_stop; sl_fail "the Progs page did not show"; return 1; }
+  read -r ax ay aw ah <<<"$(sl_name_area 1)"
+  sl_click $((ax + 20)) $((ay + ah / 2))
+  if ! desk_poll 5 test -e "$marker"; then
+    sl_shot real-program
+    sl_stop
+    sl_fail "the slot's program did not run (no marker file within 5 s)"
+    return 1
+  fi
+  sl_no_box || { sl_shot real-program; sl_stop; sl_fail "a message box came up although the program started"; return 1; }
   sl_stop
   return 0
 }
