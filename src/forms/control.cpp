@@ -92,11 +92,14 @@ public:
             break;
         }
         case QEvent::FocusIn:
-            if (c_->GotFocus) dispatch(c_->GotFocus);
+        case QEvent::FocusOut: {
+            // The focus moving to another window or a popup is no change of focus within the form.
+            const auto reason = static_cast<QFocusEvent *>(ev)->reason();
+            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
+            const Handler &h = ev->type() == QEvent::FocusIn ? c_->GotFocus : c_->LostFocus;
+            if (h) dispatch(h);
             break;
-        case QEvent::FocusOut:
-            if (c_->LostFocus) dispatch(c_->LostFocus);
-            break;
+        }
         default:
             break;
         }

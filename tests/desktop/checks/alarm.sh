@@ -17,6 +17,16 @@ ALARM_HIDE_Y=$(((4680 + 270 / 2) / 15))
 ALARM_OK_X=$(((1380 + 1710 / 2) / 15))   # "OK": 1380, 1500; 1710 x 390
 ALARM_OK_Y=$(((1500 + 390 / 2) / 15))
 
+# Where the main window is put before the alarm.
+ALARM_MAIN_X=40
+ALARM_MAIN_Y=60
+
+alarm_main_at() {
+  local x y w h
+  read -r x y w h < <(window_geometry "$1") || return 1
+  ((x == ALARM_MAIN_X && y == ALARM_MAIN_Y))
+}
+
 alarm_program_src() { echo "${PROGRAM_SRC:-${TAVIMOR_PROGRAM_DIR:-}}"; }
 
 # shellcheck disable=SC2034 # the runner reads the reason
@@ -85,13 +95,25 @@ alarm_dismiss_boxes() {
   done
 }
 
+# alarm_title_coloured X Y: true when the title of the notification at X,Y shows a colour that is no
+# grey (its design colour is a light grey on black; after the plays it takes random colours).
+alarm_title_coloured() {
+  local shot="$DESK_TMP/alarm-title.png"
+  screenshot "$shot" || return 1
+  # "Alarmnotif": 120, 180 twips; 4410 x 450.
+  timeout 20 "$DESK_CONVERT" "$shot" -crop $((4410 / 15))x$((450 / 15))+$(($1 + 120 / 15))+$(($2 + 180 / 15)) +repage \
+    -format %c histogram:info: 2>/dev/null |
+    awk 'match($0, /#[0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f]/) { c = substr($0, RSTART + 1, 6); if (substr(c, 1, 2) != substr(c, 3, 2) || substr(c, 3, 2) != substr(c, 5, 2)) found = 1 }
+         END { exit !found }'
+}
+
 alarm_end() {
   [[ -n "${1:-}" ]] && desk_end_program "$1"
   return 0
 }
 
 check_alarm_notification_over_hidden_main() {
-  local src pid main note at hour minutes ampm x y w h nx ny nw nh shown_at closed_at now
+  local src pid main note at hour minutes ampm x y w h nx ny nw nh shown_at now
   src=$(alarm_program_src)
   [[ -n "$src" && -x "$src/tavimor" ]] || { alarm_fail "no program folder to copy (PROGRAM_SRC)"; return 1; }
 
@@ -116,6 +138,13 @@ check_alarm_notification_over_hidden_main() {
     alarm_shot start-box
     alarm_end "$pid"
     alarm_fail "a message box showed at start-up"
+    return 1
+  fi
+  # Away from the screen's centre, where the notification would also land without its owner.
+  desk_x xdotool windowmove "$main" "$ALARM_MAIN_X" "$ALARM_MAIN_Y"
+  if ! desk_poll 5 alarm_main_at "$main"; then
+    alarm_end "$pid"
+    alarm_fail "the main window could not be moved to $ALARM_MAIN_X,$ALARM_MAIN_Y"
     return 1
   fi
   read -r x y w h < <(window_geometry "$main") || { alarm_end "$pid"; alarm_fail "cannot read the main window's geometry"; return 1; }
@@ -190,27 +219,26 @@ check_alarm_notification_over_hidden_main() {
     return 1
   fi
 
-  # After the four plays a click on "OK" closes it.
-  local end=$(($(desk_now_ms) + 20000)) colours_shot=""
-  while alarm_mapped "$note"; do
-    if (($(desk_now_ms) >= end)); then
-      alarm_shot ok-never-enabled
-      alarm_end "$pid"
-      alarm_fail "the notification was still open 20 s after it showed, OK clicked every half second"
-      return 1
-    fi
-    click_at $((nx + ALARM_OK_X)) $((ny + ALARM_OK_Y)) >/dev/null
-    sleep 0.5
-    # A screenshot while the title takes its random colours.
-    if [[ -z "$colours_shot" ]] && (($(desk_now_ms) - shown_at > ALARM_PLAYS_MIN_S * 1000 + 1500)); then
-      colours_shot=1
-      alarm_shot after-plays
-    fi
-  done
-  closed_at=$(desk_now_ms)
-  if ((closed_at - shown_at < ALARM_PLAYS_MIN_S * 1000)); then
+  # After the four plays the title takes random colours, and a click on "OK" closes the window.
+  local coloured_at
+  if ! desk_poll 20 alarm_title_coloured "$nx" "$ny"; then
+    alarm_shot no-colours
     alarm_end "$pid"
-    alarm_fail "OK closed the notification $((closed_at - shown_at)) ms after it showed, before four plays could end"
+    alarm_fail "the title took no colour within 20 s of the notification"
+    return 1
+  fi
+  coloured_at=$(desk_now_ms)
+  alarm_shot colours
+  if ((coloured_at - shown_at < ALARM_PLAYS_MIN_S * 1000)); then
+    alarm_end "$pid"
+    alarm_fail "the title took colours $((coloured_at - shown_at)) ms after the notification showed, before four plays could end"
+    return 1
+  fi
+  click_at $((nx + ALARM_OK_X)) $((ny + ALARM_OK_Y))
+  if ! desk_poll 3 alarm_unmapped "$note"; then
+    alarm_shot ok-after-plays
+    alarm_end "$pid"
+    alarm_fail "a click on OK after the plays did not close the notification"
     return 1
   fi
   if alarm_find_notification "$pid" >/dev/null; then
