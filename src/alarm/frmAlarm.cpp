@@ -7,6 +7,8 @@
 #include "shell/services/panel.h"
 #include "shell/services/services.h"
 
+#include <QScopeGuard>
+
 using namespace forms;
 
 namespace {
@@ -42,13 +44,9 @@ frmAlarm::frmAlarm()
 
     Timer2.Tick = [this] { Timer2_Timer(); };
     Timer1.Tick = [this] { Timer1_Timer(); };
-    // A disabled "OK" takes no clicks and no mouse moves.
-    OKBUT.Click = [this] {
-        if (OKBUT.Enabled()) OKBUT_Click();
-    };
-    OKBUT.MouseMove = [this](const MouseArgs &) {
-        if (OKBUT.Enabled()) OKBUT_MouseMove();
-    };
+    // While disabled, "OK" gets no clicks and no mouse moves.
+    OKBUT.Click = [this] { OKBUT_Click(); };
+    OKBUT.MouseMove = [this](const MouseArgs &) { OKBUT_MouseMove(); };
     MouseMove = [this](const MouseArgs &) { Form_MouseMove(); };
     Label1.MouseMove = [this](const MouseArgs &) { Label1_MouseMove(); };
     Alarmnotif.MouseMove = [this](const MouseArgs &) { Alarmnotif_MouseMove(); };
@@ -86,10 +84,7 @@ void frmAlarm::Timer2_Timer()
     // Each play processes pending events first, so this timer can tick again inside a play.
     if (playing_) return;
     playing_ = true;
-    struct Done {
-        bool &playing;
-        ~Done() { playing = false; }
-    } done{playing_};
+    const auto played = qScopeGuard([this] { playing_ = false; });
     while (isLoaded() && PlayCount() <= kPlays - 1) {
         PlaySoundFile(QStringLiteral("Alarm.wav"));
         alarmtime.setCaption(QString::number(int(PlayCount()) + 1));

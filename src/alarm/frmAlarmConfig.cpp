@@ -10,23 +10,13 @@
 #include "shell/Main.h"
 #include "shell/services/services.h"
 
+#include <QScopeGuard>
 #include <QStringList>
+#include <exception>
 
 using namespace forms;
 
 namespace {
-
-// Sets a flag for the length of a scope, and clears it however the scope is left.
-class FlagScope {
-public:
-    explicit FlagScope(bool &flag) : flag_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = false; }
-    FlagScope(const FlagScope &) = delete;
-    FlagScope &operator=(const FlagScope &) = delete;
-
-private:
-    bool &flag_;
-};
 
 // The time of day that an "H:M:S" text names, blanks around each part allowed; invalid when it
 // names none (an empty hour, minutes above 59, an hour above 23).
@@ -184,7 +174,8 @@ void frmAlarmConfig::CheckTypedTime(TextBox &box, double lowest, double highest,
     }
     if (!fails) return;
     // The check only warns: the text stays as typed.
-    const FlagScope scope(refocusing_);
+    refocusing_ = true;
+    const auto refocused = qScopeGuard([this] { refocusing_ = false; });
     MsgBox(message, vbOKOnly | vbExclamation, QStringLiteral("Error setting alarm"));
     box.SetFocus();
 }
@@ -193,10 +184,10 @@ void frmAlarmConfig::CheckTypedTime(TextBox &box, double lowest, double highest,
 
 void frmAlarmConfig::Timer1_Timer()
 {
-    // A step that fails is skipped; the tick goes on with the next.
+    // A step that fails, whatever fails in it, is skipped; the tick goes on with the next.
     try {
         AMPM.setText(AMPM.Text().toUpper());
-    } catch (const rt::Error &) {
+    } catch (const std::exception &) {
     }
 
     const QString am = QStringLiteral("AM");
@@ -209,7 +200,7 @@ void frmAlarmConfig::Timer1_Timer()
     if (AMPM.Text() == pm && typedHour != twelve) {
         try {
             hour = decimalText(rt::toDouble(typedHour) + 12);
-        } catch (const rt::Error &) {
+        } catch (const std::exception &) {
         }
     }
     if (AMPM.Text() == pm && typedHour == twelve) hour = twelve;
@@ -224,7 +215,7 @@ void frmAlarmConfig::Timer1_Timer()
         const QTime due = timeOfText(AlarmCon.Caption());
         const QTime now = rt::now().time();
         if (due.isValid() && due == QTime(now.hour(), now.minute(), now.second())) FireAlarm();
-    } catch (const rt::Error &) {
+    } catch (const std::exception &) {
         // A failing alarm action ends the tick without a message.
     }
 }
@@ -234,7 +225,8 @@ void frmAlarmConfig::FireAlarm()
     if (AlarmOrig.Value() == 1) {
         // Ticks go on while the notification is open; the run that opened it closes the round.
         if (notifying_) return;
-        const FlagScope scope(notifying_);
+        notifying_ = true;
+        const auto closed = qScopeGuard([this] { notifying_ = false; });
         Main &mainWindow = get<Main>();
         mainWindow.Show();
         SetWindowOnTop(mainWindow, true);

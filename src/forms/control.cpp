@@ -4,6 +4,7 @@
 #include "forms/units.h"
 
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QMouseEvent>
@@ -110,6 +111,24 @@ private:
     Control *c_;
 };
 
+// Mouse moves over the text of a multi-line box land on its inner area: they are the box's own.
+// Presses and releases stay with the box (selection, its menu).
+class ViewportMoveFilter : public QObject {
+public:
+    ViewportMoveFilter(Control *c, QWidget *viewport) : QObject(viewport), c_(c), viewport_(viewport) {}
+
+    bool eventFilter(QObject *obj, QEvent *ev) override
+    {
+        if (obj == viewport_ && ev->type() == QEvent::MouseMove && c_->widget()->isEnabled() && c_->MouseMove)
+            dispatchMouse(c_->MouseMove, argsOf(static_cast<QMouseEvent *>(ev), false));
+        return false;
+    }
+
+private:
+    Control *c_;
+    QWidget *viewport_;
+};
+
 // The mouse over a list lands on its viewport: it reaches the control as the list's own mouse events,
 // in the viewport's coordinates (the list's client area). A list's Click is its change of selection,
 // raised by the list itself, so a release raises no Click here. A right button neither selects nor
@@ -121,6 +140,17 @@ public:
     bool eventFilter(QObject *obj, QEvent *ev) override
     {
         if (obj != viewport_) return false;
+        switch (ev->type()) {
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            // A disabled list takes no mouse events at all.
+            if (!c_->widget()->isEnabled()) return true;
+            break;
+        default:
+            return false;
+        }
         switch (ev->type()) {
         case QEvent::MouseMove:
             if (c_->MouseMove) dispatchMouse(c_->MouseMove, argsOf(static_cast<QMouseEvent *>(ev), false));
@@ -163,6 +193,8 @@ Control::Control(Container &parent, QString name, QWidget *widget)
     widget_->installEventFilter(new ControlEventFilter(this));
     if (auto *view = qobject_cast<QAbstractItemView *>(widget_.data()))
         view->viewport()->installEventFilter(new ListViewportEventFilter(this, view->viewport()));
+    else if (auto *area = qobject_cast<QAbstractScrollArea *>(widget_.data()))
+        area->viewport()->installEventFilter(new ViewportMoveFilter(this, area->viewport()));
     widget_->show();
 }
 

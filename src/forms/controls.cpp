@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <algorithm>
 
@@ -581,6 +582,7 @@ void ListBox::AddItem(const QString &item)
 void ListBox::AddItem(const QString &item, int index)
 {
     if (index < 0 || index > list_->count()) throw rt::Error(5);
+    holdRedraw();
     setting_ = true;
     list_->insertItem(index, item);
     if (index_ >= index) ++index_, list_->setCurrentRow(index_);
@@ -635,6 +637,56 @@ int ListBox::TopIndex() const
 void ListBox::setTopIndex(int index)
 {
     if (index >= 0 && index < list_->count()) list_->scrollToItem(list_->item(index), QAbstractItemView::PositionAtTop);
+}
+
+void ListBox::setList(int index, const QString &text)
+{
+    if (index < 0 || index >= list_->count()) throw rt::Error(381, QStringLiteral("Invalid property array index"));
+    list_->item(index)->setText(text);
+}
+
+int ListBox::ItemHeight() const
+{
+    if (list_->count() > 0) {
+        const int h = list_->sizeHintForRow(0);
+        if (h > 0) return h;
+    }
+    // An empty list: measure an entry of a list like it.
+    QListWidget probe;
+    probe.setFont(list_->font());
+    probe.addItem(QStringLiteral("Xg"));
+    return std::max(1, probe.sizeHintForRow(0));
+}
+
+int ListBox::ClientWidth() const { return list_->contentsRect().width(); }
+int ListBox::ClientHeight() const { return list_->contentsRect().height(); }
+
+void ListBox::setHorizontalScrollBar(bool shown)
+{
+    list_->setHorizontalScrollBarPolicy(shown ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+void ListBox::setLargeList(bool large)
+{
+    large_ = large;
+    list_->setUniformItemSizes(large);
+    list_->setLayoutMode(large ? QListView::Batched : QListView::SinglePass);
+}
+
+// A large list that gets an entry stops redrawing for a moment: a run of additions, with events
+// processed between them, then costs a few redraws instead of one per entry.
+void ListBox::holdRedraw()
+{
+    if (!large_) return;
+    if (!redraw_) {
+        redraw_ = new QTimer(list_);
+        redraw_->setSingleShot(true);
+        redraw_->setInterval(40);
+        QObject::connect(redraw_, &QTimer::timeout, list_, [this] { list_->setUpdatesEnabled(true); });
+    }
+    if (redraw_->isActive()) return;
+    list_->setUpdatesEnabled(false);
+    redraw_->start();
 }
 
 void ListBox::applyColors()
@@ -725,6 +777,11 @@ void DoEvents()
 {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+int SystemScrollBarWidth()
+{
+    return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
 }
 
 int Screen::Width()

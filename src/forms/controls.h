@@ -250,6 +250,21 @@ public:
     int TopIndex() const;
     void setTopIndex(int index);
     void setSorted(bool s) { sorted_ = s; }
+    // Replaces the text of an entry; the selection stays. 381 outside the list.
+    void setList(int index, const QString &text);
+    // The height of one entry in pixels, as the list draws it in its font (also while it is empty).
+    int ItemHeight() const;
+    // The size in pixels of the area inside the list's frame.
+    int ClientWidth() const;
+    int ClientHeight() const;
+    // Whether a horizontal scroll bar shows when an entry is wider than the list (the default);
+    // without it, a wide entry is cut off at the list's right edge.
+    void setHorizontalScrollBar(bool shown);
+    // Tunes a list for thousands of entries added one by one while it shows, with pending events
+    // processed between them: every entry is as high as the first and as wide as the widest of the
+    // first and the list itself, the list lays out its entries in steps from the top, and while
+    // entries keep coming it is redrawn at most every few hundredths of a second.
+    void setLargeList(bool large);
     QListWidget *listWidget() const { return list_; }
 
 protected:
@@ -259,6 +274,11 @@ protected:
     int index_ = -1;
     bool sorted_ = false;
     bool setting_ = false;
+
+private:
+    void holdRedraw();
+    bool large_ = false;
+    QPointer<QTimer> redraw_;
 };
 
 // The files of one folder that match a pattern, in ascending order by name.
@@ -302,6 +322,9 @@ private:
 
 // Processes pending events: timers and clicks waiting in the queue run now.
 void DoEvents();
+
+// The system's width of a vertical scroll bar, in pixels.
+int SystemScrollBarWidth();
 
 // The screen's size in twips.
 struct Screen {

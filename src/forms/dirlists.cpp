@@ -184,7 +184,9 @@ DirListBox::DirListBox(Container &parent, const QString &name)
         index_ = index;
         if (Click) dispatch(Click);
     });
-    QObject::connect(list_, &QListWidget::itemActivated, list_, [this](QListWidgetItem *item) {
+    // A double click opens a folder; a single click only highlights it, whatever the style's habit
+    // of activating entries on a single click.
+    QObject::connect(list_, &QListWidget::itemDoubleClicked, list_, [this](QListWidgetItem *item) {
         const QString folder = item->data(Qt::UserRole).toString();
         dispatch([this, folder] { setPath(folder); });
     });

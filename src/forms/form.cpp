@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -97,6 +98,11 @@ QWidget *Form::widget() const { return widget_; }
 
 QString Form::Caption() const { return widget_->windowTitle(); }
 void Form::setCaption(const QString &c) { widget_->setWindowTitle(c); }
+
+int Form::TextWidth(const QString &text) const
+{
+    return toTwips(QFontMetrics(widget_->font()).horizontalAdvance(text));
+}
 
 void Form::setBackColor(long bgr)
 {
@@ -258,7 +264,7 @@ bool Registry::unload(std::type_index type)
     if (it == forms_.end() || !it->second) return false;
     Form *f = it->second.get();
     int cancel = 0;
-    f->Form_Unload(cancel);
+    dispatch([f, &cancel] { f->Form_Unload(cancel); });
     if (cancel) return false;
     // Looked up again: the unload handler may have unloaded other forms.
     it = forms_.find(type);
@@ -282,7 +288,7 @@ void Registry::collect()
     }
     auto dead = std::move(graveyard_);
     graveyard_.clear();
-    for (auto &f : dead) f->Form_Terminate();
+    for (auto &f : dead) dispatch([p = f.get()] { p->Form_Terminate(); });
     dead.clear();
 }
 
@@ -304,7 +310,7 @@ void Registry::unloadAll()
     }
     // Children first: a panel's window is owned by the main window's.
     for (auto it = graveyard_.rbegin(); it != graveyard_.rend(); ++it) {
-        (*it)->Form_Terminate();
+        dispatch([p = it->get()] { p->Form_Terminate(); });
         it->reset();
     }
     graveyard_.clear();

@@ -61,6 +61,8 @@ public:
     const QImage &Icon() const { return icon_; }
     QString Tag() const { return tag_; }
     void setTag(const QString &t) { tag_ = t; }
+    // The width in twips of a text written in the form's font.
+    int TextWidth(const QString &text) const;
 
     // Geometry in twips. For a child form the position is relative to its parent window.
     int Left() const;

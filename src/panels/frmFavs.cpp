@@ -5,7 +5,7 @@
 #include "platform/services.h"
 #include "runtime/appfolder.h"
 #include "runtime/error.h"
-#include "runtime/textfile.h"
+#include "shell/services/filetext.h"
 #include "shell/services/services.h"
 
 #include <array>
@@ -98,16 +98,12 @@ void frmFavs::DIR5_MouseUp(const MouseArgs &a) { slotMouseUp(5, a.button); }
 // unreadable file leaves the slots as they were.
 void frmFavs::LoadDirectorySlots()
 {
-    rt::TextFile &file = rt::file1();
     try {
-        file.openInput(GetAppFolder() + QStringLiteral("Directory.dat"));
-        QStringList values;
         // Each line whole: a comma or a leading quote is part of the folder's path.
-        for (int i = 0; i < kSlots; ++i) values << file.lineInput();
-        file.close();
+        const QStringList values = ReadLines(GetAppFolder() + QStringLiteral("Directory.dat"), kSlots);
         for (int n = 1; n <= kSlots; ++n) DIR(n).setCaption(values[n - 1]);
     } catch (const rt::Error &e) {
-        file.close();
+        CloseFile1AfterFailure();
         forms::MsgBox(rt::failureText(QStringLiteral("Error loading directory.dat data - "), e));
     }
 }
@@ -124,8 +120,7 @@ void frmFavs::slotMouseUp(int n, int button)
         }
     } catch (const rt::Error &e) {
         // A save that failed half-way keeps the file as it was.
-        rt::file1().abandon();
-        rt::file1().close();
+        CloseFile1AfterFailure();
         forms::MsgBox(rt::failureText(QStringLiteral("Error "), e));
         DialogBracketClose();
     }
@@ -139,10 +134,9 @@ void frmFavs::chooseFolder(int n)
     forms::get<frmDirSelect>().Show(forms::vbModal);
     DialogBracketClose();
 
-    rt::TextFile &file = rt::file1();
-    file.openOutput(GetAppFolder() + QStringLiteral("Directory.dat"));
-    for (int slot = 1; slot <= kSlots; ++slot) file.printLine(slot == n ? tmpDir.Caption() : DIR(slot).Caption());
-    file.close();
+    QStringList values;
+    for (int slot = 1; slot <= kSlots; ++slot) values << (slot == n ? tmpDir.Caption() : DIR(slot).Caption());
+    WriteLines(GetAppFolder() + QStringLiteral("Directory.dat"), values);
     LoadDirectorySlots();
     Show();
 }

@@ -7,6 +7,7 @@
 #include "runtime/textfile.h"
 #include "runtime/texts.h"
 #include "shell/Main.h"
+#include "shell/services/filetext.h"
 #include "shell/services/findinlist.h"
 #include "shell/services/services.h"
 
@@ -23,18 +24,6 @@ const QString kBeep = QStringLiteral("Beep.wav");
 
 // The longest file name the file system takes, in bytes.
 constexpr qsizetype kMaxFileNameBytes = 255;
-
-// After a failure: an output left open is dropped, so the memo on disk stays as it was; an input
-// is closed.
-void closeFile1AfterFailure()
-{
-    rt::TextFile &file = rt::file1();
-    file.abandon();
-    try {
-        file.close();
-    } catch (const rt::Error &) {
-    }
-}
 
 } // namespace
 
@@ -120,17 +109,11 @@ void frmMemo::File1_Click()
     if (File1.ListIndex() < 0) return;
     try {
         Loading.setCaption(kBusy);
-        const QString path = MemoFolder() + File1.FileName();
-        rt::TextFile &file = rt::file1();
-        file.openInput(path);
-        const qint64 length = rt::fileLength(path);
-        Memo.setText(QString());
-        Memo.setText(file.inputChars(length));
-        file.close();
+        ReadFileIntoBox(MemoFolder() + File1.FileName(), Memo);
         Loading.setCaption(kIdle);
     } catch (const rt::Error &e) {
         Loading.setCaption(kIdle);
-        closeFile1AfterFailure();
+        CloseFile1AfterFailure();
         // The box no longer shows this memo's text: keep it from being saved over the memo by
         // leaving no memo selected.
         File1.setListIndex(-1);
@@ -143,12 +126,9 @@ void frmMemo::Memo_Change()
     if (Loading.Caption() != kIdle) return;
     try {
         // With no memo selected the path is the folder itself, which cannot be written.
-        rt::TextFile &file = rt::file1();
-        file.openOutput(MemoFolder() + File1.FileName());
-        file.printLine(Memo.Text());
-        file.close();
+        WriteTextFile(MemoFolder() + File1.FileName(), Memo.Text());
     } catch (const rt::Error &e) {
-        closeFile1AfterFailure();
+        CloseFile1AfterFailure();
         MsgBox(rt::failureText(QStringLiteral("Error saving memo - "), e));
     }
 }
@@ -187,7 +167,7 @@ void frmMemo::memCreate_Click()
         PlaySoundFile(kBeep);
     } catch (const rt::Error &e) {
         Loading.setCaption(kIdle);
-        closeFile1AfterFailure();
+        CloseFile1AfterFailure();
         MsgBox(rt::failureText(QStringLiteral("Error creating memo - "), e));
     }
 }
@@ -227,14 +207,11 @@ void frmMemo::Form_MouseMove() { ResetMenuColours(); }
 void frmMemo::File1_MouseMove() { ResetMenuColours(); }
 void frmMemo::Memo_MouseMove() { ResetMenuColours(); }
 
-void frmMemo::memCreate_MouseMove()
+void frmMemo::LightMenu(Label &button)
 {
     ResetMenuColours();
-    memCreate.setForeColor(colors::Yellow);
+    button.setForeColor(colors::Yellow);
 }
 
-void frmMemo::memDelete_MouseMove()
-{
-    ResetMenuColours();
-    memDelete.setForeColor(colors::Yellow);
-}
+void frmMemo::memCreate_MouseMove() { LightMenu(memCreate); }
+void frmMemo::memDelete_MouseMove() { LightMenu(memDelete); }

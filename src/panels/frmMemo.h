@@ -33,6 +33,8 @@ public:
 
 private:
     void ResetMenuColours();
+    // ResetMenuColours, then the button under the mouse yellow.
+    void LightMenu(forms::Label &button);
     // The memo folder with its trailing separator.
     static QString MemoFolder();
     // The header line of a new memo, with the date and time read now.

@@ -3,25 +3,10 @@
 #include "forms/dialogs.h"
 #include "runtime/error.h"
 #include "runtime/textfile.h"
+#include "shell/services/filetext.h"
 #include "shell/services/services.h"
 
 using namespace forms;
-
-namespace {
-
-// After a failure: an output left open is dropped, so the file on disk stays as it was before
-// the save; an input is closed.
-void closeFile1AfterFailure()
-{
-    rt::TextFile &file = rt::file1();
-    file.abandon();
-    try {
-        file.close();
-    } catch (const rt::Error &) {
-    }
-}
-
-} // namespace
 
 frmNotes::frmNotes()
     : PanelForm(QStringLiteral("frmNotes"), QStringLiteral("Tavimor-NOTES")), Dialog1(QStringLiteral("Dialog1")),
@@ -66,25 +51,20 @@ void frmNotes::mnuNotesLoad_Click()
         DialogBracketClose();
 
         if (Dialog1.FileName.isEmpty()) return;
-        const qint64 length = rt::fileLength(Dialog1.FileName);
-        if (length > kMaxLoadBytes) {
+        if (rt::fileLength(Dialog1.FileName) > kMaxLoadBytes) {
             MsgBox(QStringLiteral("The file is too large to open."), vbCritical + vbOKOnly, QStringLiteral("Error opening file"));
             return;
         }
 
         setHourglass(true);
-        rt::TextFile &file = rt::file1();
-        file.openInput(Dialog1.FileName);
-        Notes.setText(QString());
-        Notes.setText(file.inputChars(length));
-        file.close();
+        ReadFileIntoBox(Dialog1.FileName, Notes);
         setHourglass(false);
         PlaySoundFile(QStringLiteral("Beep.wav"));
     } catch (const rt::Error &e) {
         if (e.number() != rt::err::DialogCancelled) {
             MsgBox(rt::failureText(QStringLiteral("Error loading file - "), e));
             setHourglass(false);
-            closeFile1AfterFailure();
+            CloseFile1AfterFailure();
         }
         DialogBracketClose();
     }
@@ -100,15 +80,12 @@ void frmNotes::mnuNotesSave_Click()
         Dialog1.ShowSave();
         DialogBracketClose();
 
-        rt::TextFile &file = rt::file1();
-        file.openOutput(Dialog1.FileName);
-        file.printLine(Notes.Text());
-        file.close();
+        WriteTextFile(Dialog1.FileName, Notes.Text());
         PlaySoundFile(QStringLiteral("Beep.wav"));
     } catch (const rt::Error &e) {
         if (e.number() != rt::err::DialogCancelled) {
             MsgBox(rt::failureText(QStringLiteral("Error saving file - "), e));
-            closeFile1AfterFailure();
+            CloseFile1AfterFailure();
         }
         DialogBracketClose();
     }
@@ -131,20 +108,12 @@ void frmNotes::ResetMenuColours()
 void frmNotes::Form_MouseMove() { ResetMenuColours(); }
 void frmNotes::Notes_MouseMove() { ResetMenuColours(); }
 
-void frmNotes::mnuNotesSave_MouseMove()
+void frmNotes::LightMenu(Label &button)
 {
     ResetMenuColours();
-    mnuNotesSave.setForeColor(colors::Yellow);
+    button.setForeColor(colors::Yellow);
 }
 
-void frmNotes::mnuNotesLoad_MouseMove()
-{
-    ResetMenuColours();
-    mnuNotesLoad.setForeColor(colors::Yellow);
-}
-
-void frmNotes::mnuNotesClear_MouseMove()
-{
-    ResetMenuColours();
-    mnuNotesClear.setForeColor(colors::Yellow);
-}
+void frmNotes::mnuNotesSave_MouseMove() { LightMenu(mnuNotesSave); }
+void frmNotes::mnuNotesLoad_MouseMove() { LightMenu(mnuNotesLoad); }
+void frmNotes::mnuNotesClear_MouseMove() { LightMenu(mnuNotesClear); }

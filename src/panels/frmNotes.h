@@ -30,4 +30,6 @@ public:
 
 private:
     void ResetMenuColours();
+    // ResetMenuColours, then the button under the mouse yellow.
+    void LightMenu(forms::Label &button);
 };

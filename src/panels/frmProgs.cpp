@@ -4,7 +4,7 @@
 #include "platform/services.h"
 #include "runtime/appfolder.h"
 #include "runtime/error.h"
-#include "runtime/textfile.h"
+#include "shell/services/filetext.h"
 #include "shell/services/services.h"
 
 #include <array>
@@ -108,19 +108,15 @@ void frmProgs::NAME5_MouseUp(const MouseArgs &a) { slotMouseUp(5, a.button); }
 // caption changes, so a short or unreadable file leaves the slots as they were.
 void frmProgs::LoadProgramSlots()
 {
-    rt::TextFile &file = rt::file1();
     try {
-        file.openInput(GetAppFolder() + QStringLiteral("Programs.dat"));
-        QStringList values;
         // One value per line, taken whole: a comma or a leading quote is part of the name or path.
-        for (int i = 0; i < 2 * kSlots; ++i) values << file.lineInput();
-        file.close();
+        const QStringList values = ReadLines(GetAppFolder() + QStringLiteral("Programs.dat"), 2 * kSlots);
         for (int n = 1; n <= kSlots; ++n) {
             NAME(n).setCaption(values[2 * (n - 1)]);
             Prog(n).setCaption(values[2 * (n - 1) + 1]);
         }
     } catch (const rt::Error &e) {
-        file.close();
+        CloseFile1AfterFailure();
         forms::MsgBox(rt::failureText(QStringLiteral("Error loading programs.dat data - "), e));
     }
 }
@@ -138,8 +134,7 @@ void frmProgs::slotMouseUp(int n, int button)
         DialogBracketClose();
         if (e.number() == rt::err::DialogCancelled) return;
         // A save that failed half-way keeps the file as it was.
-        rt::file1().abandon();
-        rt::file1().close();
+        CloseFile1AfterFailure();
         if (e.number() == rt::err::InvalidProcedureCall)
             forms::MsgBox(QStringLiteral("Please choose a valid program first!"), forms::vbCritical, QStringLiteral("Error"));
         else
@@ -158,13 +153,12 @@ void frmProgs::chooseProgram(int n)
     // A cancelled or empty prompt names the slot with the empty text.
     const QString name = forms::InputBox(QStringLiteral("Enter a friendly name for this program:"), QStringLiteral("Friendly name"));
 
-    rt::TextFile &file = rt::file1();
-    file.openOutput(GetAppFolder() + QStringLiteral("Programs.dat"));
+    QStringList values;
     for (int slot = 1; slot <= kSlots; ++slot) {
-        file.printLine(slot == n ? name : NAME(slot).Caption());
-        file.printLine(slot == n ? Dialog1.FileName : Prog(slot).Caption());
+        values << (slot == n ? name : NAME(slot).Caption());
+        values << (slot == n ? Dialog1.FileName : Prog(slot).Caption());
     }
-    file.close();
+    WriteLines(GetAppFolder() + QStringLiteral("Programs.dat"), values);
     LoadProgramSlots();
     DialogBracketClose();
 }

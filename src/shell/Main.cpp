@@ -20,6 +20,7 @@
 #include "shell/window_shape.h"
 
 #include <QImage>
+#include <QVariant>
 #include <limits>
 
 using namespace forms;
@@ -28,6 +29,14 @@ namespace {
 const QString kDragTip = QStringLiteral("Click and drag to move window");
 
 template <class T> Form &panel() { return get<T>(); }
+
+// A line of Alarm.dat read as a value whose type follows its content: blanks around it do not
+// count, and a line with nothing on it is an empty value, which counts as 0.
+QVariant settingValue(const QString &line)
+{
+    const QString value = line.trimmed();
+    return value.isEmpty() ? QVariant() : QVariant(value);
+}
 } // namespace
 
 Main::Main()
@@ -221,9 +230,12 @@ void Main::wireEvents()
         c->MouseMove = [this](const MouseArgs &) { ResetMenuColours(); };
 
     // Labels that are no buttons: a click only shows the active panel again.
-    for (Control *c : std::initializer_list<Control *>{&Label2, &Datelbl, &Timelbl, &ver1, &Label1})
-        c->Click = [] { ShowActivePanel(); };
-    Click = [] { ShowActivePanel(); };
+    Label2.Click = [this] { Label2_Click(); };
+    Datelbl.Click = [this] { Datelbl_Click(); };
+    Timelbl.Click = [this] { Timelbl_Click(); };
+    ver1.Click = [this] { ver1_Click(); };
+    Label1.Click = [this] { Label1_Click(); };
+    Click = [this] { Form_Click(); };
     MouseMove = [this](const MouseArgs &a) { Form_MouseMove(a); };
 
     wireWindowEvents();
@@ -278,9 +290,9 @@ void Main::Form_Load()
         const QString hour = file.lineInput();
         const QString minutes = file.lineInput();
         const QString ampm = file.lineInput();
-        const QString on = file.lineInput().trimmed();
-        const QString notify = file.lineInput().trimmed();
-        const QString shutDown = file.lineInput().trimmed();
+        const QVariant on = settingValue(file.lineInput());
+        const QVariant notify = settingValue(file.lineInput());
+        const QVariant shutDown = settingValue(file.lineInput());
         file.close();
         // 10. Into the alarm settings panel; this first reference loads it, hidden, and starts its
         // checker. A check box whose value changes saves the file at once.
@@ -288,9 +300,9 @@ void Main::Form_Load()
         alarm.AlarmHOUR.setText(hour);
         alarm.AlarmMIN.setText(minutes);
         alarm.AMPM.setText(ampm);
-        alarm.Check1.setValue(rt::toInt16(QVariant(on)));
-        alarm.AlarmOrig.setValue(rt::toInt16(QVariant(notify)));
-        alarm.AlarmShut.setValue(rt::toInt16(QVariant(shutDown)));
+        alarm.Check1.setValue(rt::toInt16(on));
+        alarm.AlarmOrig.setValue(rt::toInt16(notify));
+        alarm.AlarmShut.setValue(rt::toInt16(shutDown));
         // 11. The player's volume; this first reference loads the media panel, hidden.
         const qint32 level = get<frmMedia>().Media1->VolumeLevel();
         const qint64 sum = qint64(level) + 5000;
@@ -334,10 +346,13 @@ void Main::Form_Terminate()
 
 // ---- Pages ----------------------------------------------------------------------------------
 
+// Opens a page: the title strip, the panel area's backing (shown only under a panel), the other
+// panels hidden in the page's order (each loaded first if it is not loaded), the page's code, its
+// panel and the button sound. The command page has no panel of its own.
 void Main::openPage(const QString &title, const QString &code, Form &(*shown)(), const std::vector<Form &(*)()> &hidden)
 {
     MainCaption.setCaption(title);
-    Blank.setVisible(true);
+    Blank.setVisible(shown != nullptr);
     for (auto panelOf : hidden) panelOf().Hide();
     WhichButton.setCaption(code);
     if (shown) shown().Show();
@@ -388,13 +403,9 @@ void Main::mnuPLAY_Click()
 
 void Main::comCom_Click()
 {
-    MainCaption.setCaption(QStringLiteral("Tavimor - Command"));
-    Blank.setVisible(false);
-    for (auto panelOf : {panel<frmNotes>, panel<frmProgs>, panel<frmMemo>, panel<frmMedia>, panel<frmFavs>, panel<frmAlarmConfig>,
-                         panel<frmPlaylist>})
-        panelOf().Hide();
-    WhichButton.setCaption(QStringLiteral("0"));
-    PlaySoundFile(QStringLiteral("Button.wav"));
+    openPage(QStringLiteral("Tavimor - Command"), QStringLiteral("0"), nullptr,
+             {panel<frmNotes>, panel<frmProgs>, panel<frmMemo>, panel<frmMedia>, panel<frmFavs>, panel<frmAlarmConfig>,
+              panel<frmPlaylist>});
 }
 
 void Main::Picture2_Click()
@@ -406,9 +417,16 @@ void Main::Picture2_Click()
 
 void Main::ontop_Click()
 {
-    if (ontop.Value() == 1) SetWindowOnTop(*this, true);
-    if (ontop.Value() == 0) SetWindowOnTop(*this, false);
+    // 1 topmost, 0 not; the greyed value changes nothing.
+    RestoreOnTopFromCheckBox();
 }
+
+void Main::Label2_Click() { ShowActivePanel(); }
+void Main::Datelbl_Click() { ShowActivePanel(); }
+void Main::Timelbl_Click() { ShowActivePanel(); }
+void Main::ver1_Click() { ShowActivePanel(); }
+void Main::Label1_Click() { ShowActivePanel(); }
+void Main::Form_Click() { ShowActivePanel(); }
 
 void Main::AlarmTimer_Timer()
 {

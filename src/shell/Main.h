@@ -73,6 +73,15 @@ public:
     void ontop_Click();
     void AlarmTimer_Timer();
 
+    // Labels that are no buttons, and the window's own surface: a click only shows the active
+    // panel again.
+    void Label2_Click();
+    void Datelbl_Click();
+    void Timelbl_Click();
+    void ver1_Click();
+    void Label1_Click();
+    void Form_Click();
+
     // Window shape (run once while loading) and the notification-area icon.
     void ShapeWindow();
     void SetTrayIcon();
@@ -97,6 +106,8 @@ public:
     // "Hide" and "X" (Main_window.cpp).
     void lExit_Click();
     void Min_Click();
+    void lExit_MouseMove(const forms::MouseArgs &a);
+    void Min_MouseMove(const forms::MouseArgs &a);
 
     // Command page: launchers and web search (Main_command.cpp).
     void comREG_Click();
@@ -115,6 +126,8 @@ public:
     // About box and help (Main_about.cpp).
     void aboutshow_Click();
     void Label3_Click();
+    void aboutshow_MouseMove(const forms::MouseArgs &a);
+    void Label3_MouseMove(const forms::MouseArgs &a);
 
     // Volume and mute (Main_volume.cpp).
     void VolumeCtrl_Change();

@@ -8,19 +8,14 @@
 #include "shell/frmHelp.h"
 #include "shell/services/services.h"
 
-#include <QWidget>
-
 using namespace forms;
 
 void Main::wireAboutEvents()
 {
     aboutshow.Click = [this] { aboutshow_Click(); };
     Label3.Click = [this] { Label3_Click(); };
-    aboutshow.MouseMove = [this](const MouseArgs &) { light(aboutshow); };
-    Label3.MouseMove = [this](const MouseArgs &) { light(Label3); };
-    // A move over either mark is its own: it does not go on to the window, whose hover handler
-    // would put the colours back at once.
-    for (Label *l : {&aboutshow, &Label3}) l->widget()->setAttribute(Qt::WA_NoMousePropagation);
+    aboutshow.MouseMove = [this](const MouseArgs &a) { aboutshow_MouseMove(a); };
+    Label3.MouseMove = [this](const MouseArgs &a) { Label3_MouseMove(a); };
 }
 
 void Main::aboutshow_Click()
@@ -38,4 +33,17 @@ void Main::Label3_Click()
     } catch (const rt::Error &e) {
         MsgBox(rt::failureText(QStringLiteral("Error loading help file: "), e), vbCritical, QStringLiteral("Error"));
     }
+}
+
+// The reset gives the About "?" its grey back and the help "?" its orange.
+void Main::aboutshow_MouseMove(const MouseArgs &a)
+{
+    (void)a;
+    light(aboutshow);
+}
+
+void Main::Label3_MouseMove(const MouseArgs &a)
+{
+    (void)a;
+    light(Label3);
 }

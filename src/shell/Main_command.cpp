@@ -7,7 +7,6 @@
 #include "runtime/error.h"
 
 #include <QByteArray>
-#include <QWidget>
 
 using namespace forms;
 
@@ -55,13 +54,6 @@ QString escapeSearchText(const QString &text)
     return out;
 }
 
-// A mouse move over a label button is the button's own: it does not go on to the window behind
-// it, whose hover handler would put the colours back at once.
-void keepMouse(Control &c)
-{
-    c.widget()->setAttribute(Qt::WA_NoMousePropagation);
-}
-
 } // namespace
 
 void Main::wireCommandEvents()
@@ -80,16 +72,10 @@ void Main::wireCommandEvents()
     searchtype1.Click = [this] { searchtype_Click(1); };
     Gosearch.Click = [this] { GoSearch_Click(); };
 
-    // The launchers and "GO" are label buttons; the rest of the search box only resets them.
-    for (Label *l : {&comREG, &comDOS, &comIP, &comVolume, &comControl, &comExplore, &comDosEdit, &comCALC, &comCD}) {
+    // The launchers and "GO" are label buttons (a disabled "GO" gets no mouse moves); the rest of
+    // the search box only resets them.
+    for (Label *l : {&comREG, &comDOS, &comIP, &comVolume, &comControl, &comExplore, &comDosEdit, &comCALC, &comCD, &Gosearch})
         l->MouseMove = [this, l](const MouseArgs &) { light(*l); };
-        keepMouse(*l);
-    }
-    // A disabled "GO" takes no mouse moves (the kit hands them to disabled controls too).
-    Gosearch.MouseMove = [this](const MouseArgs &) {
-        if (Gosearch.Enabled()) light(Gosearch);
-    };
-    keepMouse(Gosearch);
     for (Control *c : std::initializer_list<Control *>{&Label5, &netSearch, &searchtype0, &searchtype1})
         c->MouseMove = [this](const MouseArgs &) { ResetMenuColours(); };
 }

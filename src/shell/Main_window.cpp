@@ -14,6 +14,7 @@
 #include "shell/services/services.h"
 #include "shell/window_shape.h"
 
+#include <exception>
 #include <utility>
 
 using namespace forms;
@@ -32,12 +33,13 @@ QString TrayTip(const QString &tag)
     return nul < 0 ? held : held.left(nul);
 }
 
-// Runs one step of a handler whose failing steps are skipped without a message.
+// Runs one step of a handler whose failing steps, whatever fails in them, are skipped without a
+// message.
 template <class F> void skipOnError(F &&step)
 {
     try {
         step();
-    } catch (const rt::Error &) {
+    } catch (const std::exception &) {
     }
 }
 
@@ -48,9 +50,9 @@ void Main::wireWindowEvents()
     MainCaption.MouseDown = [this](const MouseArgs &a) { MainCaption_MouseDown(a); };
     Picture1.MouseDown = [this](const MouseArgs &a) { Picture1_MouseDown(a); };
     lExit.Click = [this] { lExit_Click(); };
-    lExit.MouseMove = [this](const MouseArgs &) { light(lExit); };
+    lExit.MouseMove = [this](const MouseArgs &a) { lExit_MouseMove(a); };
     Min.Click = [this] { Min_Click(); };
-    Min.MouseMove = [this](const MouseArgs &) { light(Min); };
+    Min.MouseMove = [this](const MouseArgs &a) { Min_MouseMove(a); };
 }
 
 // ---- Outline ----------------------------------------------------------------------------------
@@ -97,7 +99,9 @@ void Main::Picture1_MouseDown(const MouseArgs &a)
 
 void Main::SetTrayIcon()
 {
-    platform::tray().add(Icon(), TrayTip(Tag()), [this](int message) { TrayCallback(message); });
+    // The icon's messages come from the window system, outside any handler of ours: each runs as
+    // a handler of its own.
+    platform::tray().add(Icon(), TrayTip(Tag()), [this](int message) { dispatch([this, message] { TrayCallback(message); }); });
 }
 
 void Main::RemoveTrayIcon()
@@ -130,12 +134,7 @@ void Main::Form_MouseMove(const MouseArgs &a)
         skipOnError([] { DoEvents(); });
         skipOnError([] { ShowActivePanel(); });
         skipOnError([this] { SetWindowOnTop(*this, true); });
-        skipOnError([this] {
-            if (ontop.Value() == 1) SetWindowOnTop(*this, true);
-        });
-        skipOnError([this] {
-            if (ontop.Value() == 0) SetWindowOnTop(*this, false);
-        });
+        skipOnError([] { RestoreOnTopFromCheckBox(); });
     }
     TrayClickBusy = false;
 }
@@ -152,6 +151,18 @@ void Main::lExit_Click()
     get<frmFavs>().Hide();
     // The alarm settings panel and the playlist editor, child windows of this one, go with it.
     Hide();
+}
+
+void Main::lExit_MouseMove(const MouseArgs &a)
+{
+    (void)a;
+    light(lExit);
+}
+
+void Main::Min_MouseMove(const MouseArgs &a)
+{
+    (void)a;
+    light(Min);
 }
 
 void Main::Min_Click()

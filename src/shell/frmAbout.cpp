@@ -4,7 +4,6 @@
 #include "shell/services/panel.h"
 #include "shell/version.h"
 
-#include <QWidget>
 
 using namespace forms;
 
@@ -19,13 +18,6 @@ const char *const kCredits[] = {
     "Help pages in the help folder beside the program",
     "Thank you for using Tavimor!",
 };
-
-// A move over "OK", the name or the version is that label's own, not a move over the picture
-// behind it (whose handler would turn "OK" orange again).
-void keepMouse(Label &l)
-{
-    l.widget()->setAttribute(Qt::WA_NoMousePropagation);
-}
 } // namespace
 
 frmAbout::frmAbout()
@@ -54,9 +46,6 @@ frmAbout::frmAbout()
     for (Label *l : {&Label3, &Label4, &Label5}) l->setWordWrap(true);
     design::labelButton(lExit, QStringLiteral("OK"), 60, 4020, 3810, 450, 18, false);
     lExit.setToolTipText(QStringLiteral("NICE!"));
-    keepMouse(lExit);
-    keepMouse(Label1);
-    keepMouse(Label2);
 
     lExit.Click = [this] { lExit_Click(); };
     lExit.MouseMove = [this](const MouseArgs &) { lExit_MouseMove(); };

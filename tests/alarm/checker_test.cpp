@@ -240,6 +240,35 @@ TEST_F(AlarmNotification, TheMainWindowIsRaisedThenTheTopmostStateFollowsOnTop)
     }
 }
 
+// Notes, at each topmost switch, whether the alarm settings panel was in view.
+class PanelAtTopmost : public doubles::Window {
+public:
+    bool setTopmost(QWidget *w, bool on) override
+    {
+        panelShown.push_back(isLoaded<frmAlarmConfig>() && get<frmAlarmConfig>().Visible());
+        return doubles::Window::setTopmost(w, on);
+    }
+    std::vector<bool> panelShown;
+};
+
+TEST_F(AlarmNotification, AfterOkTheTopmostStateIsRestoredBeforeTheActivePanelIsShownAgain)
+{
+    frmAlarmConfig &p = due();
+    get<Main>().ontop.setValue(1);
+    PanelAtTopmost window;
+    platform::services().window = &window;
+    NotificationWatcher watcher;
+    watcher.beforeOk = [&](frmAlarm &) { p.Hide(); };
+    p.Timer1.fire();
+    platform::services().window = &platform.window;
+    ASSERT_EQ(watcher.seen.size(), 1u);
+    // Raised with the main window, then restored from "On top?" while the panel is still out of
+    // view; only then is the active panel shown again.
+    EXPECT_EQ(window.panelShown, (std::vector<bool>{true, true, false}));
+    EXPECT_TRUE(p.Visible());
+    EXPECT_TRUE(window.isTopmost(get<Main>().widget()));
+}
+
 TEST_F(AlarmNotification, TicksDuringTheNotificationOpenNoSecondOneAndAddNoPlays)
 {
     frmAlarmConfig &p = due();

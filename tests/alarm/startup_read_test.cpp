@@ -32,6 +32,8 @@ TEST_F(AlarmStartUp, AReadableFileSetsThePanelAndIsRewrittenWhole)
         {"a quoted value", "\"1\"\r\n00\r\nPM\r\n0\r\n0\r\n0\r\n", "\"1", "00", "PM", 0, 0, 0, "\"1\r\n00\r\nPM\r\n0\r\n0\r\n0\r\n"},
         {"zeros and bare line feeds", "12\n00\nAM\n0\n0\n0\n", "12", "00", "AM", 0, 0, 0, "12\r\n00\r\nAM\r\n0\r\n0\r\n0\r\n"},
         {"no line end at the end", "12\r\n00\r\nAM\r\n1\r\n0\r\n0", "12", "00", "AM", 1, 0, 0, "12\r\n00\r\nAM\r\n1\r\n0\r\n0\r\n"},
+        {"empty lines for the numbers", "7\r\n05\r\nPM\r\n\r\n1\r\n \r\n", "7", "05", "PM", 0, 1, 0,
+         "7\r\n05\r\nPM\r\n0\r\n1\r\n0\r\n"},
     };
     // The texts as they stand when the loading reaches the volume, before any tick of the checker.
     QString ampmAtVolume;

@@ -19,17 +19,8 @@ using namespace forms;
 
 namespace {
 
-class AboutBox : public AppFixture {
+class AboutBox : public StartedApp {
 protected:
-    Main &started()
-    {
-        writeFile(QStringLiteral("Alarm.dat"), "12\r\n00\r\nAM\r\n0\r\n0\r\n0\r\n");
-        Main &m = loadMain();
-        m.Show();
-        platform.sound.played.clear();
-        dialogs.clear();
-        return m;
-    }
     // Runs the About box's "?" and, while the box is up, the action (which must close it).
     void whileAboutIsOpen(Main &m, const std::function<void(frmAbout &)> &action)
     {

@@ -16,17 +16,8 @@ using namespace forms;
 
 namespace {
 
-class CommandPage : public AppFixture {
+class CommandPage : public StartedApp {
 protected:
-    Main &started()
-    {
-        writeFile(QStringLiteral("Alarm.dat"), "12\r\n00\r\nAM\r\n0\r\n0\r\n0\r\n");
-        Main &m = loadMain();
-        m.Show();
-        platform.sound.played.clear();
-        dialogs.clear();
-        return m;
-    }
     // The one request that "GO" opened.
     QString goWith(Main &m, const QString &text)
     {

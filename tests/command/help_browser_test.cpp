@@ -91,7 +91,7 @@ TEST_F(TextBrowser, LinksStayInThePagesOrGoToTheUrlOpener)
 // own for a missing page.
 TEST_F(TextBrowser, TheHelpWindowShowsThePageOfTheProgramFolder)
 {
-    writeFile(QStringLiteral("Alarm.dat"), "12\r\n00\r\nAM\r\n0\r\n0\r\n0\r\n");
+    writeAlarmOff();
     writeFile(QStringLiteral("help/index.htm"), "<html><body><p>Program help</p></body></html>");
     Main &m = loadMain();
     m.Label3_Click();

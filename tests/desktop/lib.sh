@@ -9,7 +9,13 @@
 #   desk_copy_program SRC      copies the program folder SRC into a fresh temporary program folder;
 #                              sets DESK_PROGRAM_DIR.
 #   desk_launch [DIR]          starts DIR/tavimor on the desktop; sets DESK_PROGRAM_PID.
+#   desk_start_copy AREA ...   starts a fresh copy with data files that bring up no message box and
+#                              waits for its main window; sets DESK_MAIN (desk_start_painted: and
+#                              for the window's paint).
 #   desk_end_program [PID]     ends a program started by desk_launch.
+#
+# The helpers below them find windows, click and type, count colours and write data files; the
+# area checks (checks/*.sh) use them and report through desk_fail and desk_shot.
 #
 # Every wait has a deadline. Sourcing this file changes no shell option of the caller.
 
@@ -24,9 +30,12 @@ DESK_PULSE_SERVER=""
 DESK_PROGRAM_DIR=""
 DESK_PROGRAM_PID=""
 DESK_PROGRAM_LOG=""
+DESK_MAIN=""
 DESK_PROGRAM_PIDS=()
 DESK_COPIES=0
 DESK_ERROR=""
+# The colour of the root window, which shows wherever no window covers the screen.
+DESK_ROOT_BLUE=0000FF
 
 # ImageMagick 6 itself, not whatever `convert` comes first on PATH.
 if command -v convert-im6.q16 >/dev/null 2>&1; then
@@ -144,7 +153,7 @@ desk_start() {
     XDG_RUNTIME_DIR="$DESK_TMP/run" openbox --sm-disable </dev/null >"$DESK_TMP/openbox.log" 2>&1 &
   DESK_WM_PID=$!
   desk_poll 10 desk_wm_ready || { DESK_ERROR="openbox did not come up (see openbox.log)"; return 1; }
-  desk_x xsetroot -solid '#0000ff' || { DESK_ERROR="xsetroot failed"; return 1; }
+  desk_x xsetroot -solid "#$DESK_ROOT_BLUE" || { DESK_ERROR="xsetroot failed"; return 1; }
 
   DISPLAY="$DESK_DISPLAY" HOME="$DESK_TMP/home" XDG_CONFIG_HOME="$DESK_TMP/config" \
     XDG_RUNTIME_DIR="$DESK_TMP/run" \
@@ -237,6 +246,72 @@ desk_program_tail() {
   tail -n 3 "$DESK_PROGRAM_LOG" | tr '\n' ' ' | cut -c1-300
 }
 
+# The program folder the area checks copy: the runner's, or TAVIMOR_PROGRAM_DIR for a run by hand.
+desk_program_src() { echo "${PROGRAM_SRC:-${TAVIMOR_PROGRAM_DIR:-}}"; }
+
+# desk_fail TEXT...: a failed step of a check: the text becomes the runner's reason and is printed.
+desk_fail() {
+  reason="$*"
+  echo "$*"
+  return 1
+}
+
+# desk_shot AREA NAME: the whole screen as desktop-AREA-NAME.png among the runner's artefacts (in
+# the desktop's own folder for a run by hand).
+desk_shot() { screenshot "${ARTEFACTS:-$DESK_TMP}/desktop-$1-$2.png"; }
+
+# write_crlf_lines FILE VALUE...: writes each value as one line ended by CR LF, as the program's
+# data files are.
+write_crlf_lines() {
+  local file=$1 v; shift
+  : >"$file"
+  for v in "$@"; do printf '%s\r\n' "$v" >>"$file"; done
+}
+
+# Alarm.dat with the alarm off (12:00 AM, no actions): with it the start-up shows no message box.
+DESK_ALARM_OFF=(12 00 AM 0 0 0)
+
+# desk_start_copy AREA [SETUP [ARG...]]: starts a fresh copy of the program folder with an Alarm.dat
+# of the alarm off, after SETUP ARG... (run with DESK_PROGRAM_DIR naming the copy) has added or
+# replaced data files, and waits up to 10 s for the main window. Sets DESK_PROGRAM_PID and
+# DESK_MAIN; when no main window comes it saves desktop-AREA-no-main-window.png, ends the program
+# and fails.
+desk_start_copy() {
+  local area=$1 src main; shift
+  DESK_MAIN=""
+  src=$(desk_program_src)
+  [[ -n "$src" && -x "$src/tavimor" ]] || { desk_fail "no program folder to copy (PROGRAM_SRC)"; return 1; }
+  desk_copy_program "$src"
+  write_crlf_lines "$DESK_PROGRAM_DIR/Alarm.dat" "${DESK_ALARM_OFF[@]}"
+  (($# == 0)) || "$@"
+  desk_launch "$DESK_PROGRAM_DIR" || { desk_fail "$DESK_ERROR"; return 1; }
+  if ! main=$(desk_poll_out 10 find_main_window "$DESK_PROGRAM_PID"); then
+    desk_shot "$area" no-main-window
+    desk_end_program "$DESK_PROGRAM_PID"
+    desk_fail "no main window within 10 s: $(desk_program_tail)"
+    return 1
+  fi
+  DESK_MAIN=$(head -n1 <<<"$main")
+}
+
+# desk_wait_painted WINDOW: waits up to 5 s until the middle of the window no longer shows the
+# root's blue, i.e. until the program has painted it; 1 when it has not.
+desk_wait_painted() {
+  local x y w h
+  read -r x y w h < <(window_geometry "$1") || return 1
+  desk_poll 5 desk_painted_at $((x + w / 2)) $((y + h / 2))
+}
+
+desk_painted_at() { [[ $(pixel_at "$1" "$2") != "$DESK_ROOT_BLUE" ]]; }
+
+# desk_start_painted AREA [SETUP [ARG...]]: desk_start_copy, then a moment for the main window to
+# be painted (a check that clicks it goes on after 5 s even when it was not).
+desk_start_painted() {
+  desk_start_copy "$@" || return 1
+  desk_wait_painted "$DESK_MAIN" || true
+  return 0
+}
+
 # ---- windows ----------------------------------------------------------------------------------
 
 # wait_for_window NAME TIMEOUT: prints the ids of the visible windows whose name matches the
@@ -307,6 +382,52 @@ window_frame_extents() {
   desk_x xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ',' | grep .
 }
 
+# window_place ID: prints "X Y" of the window's top-left corner; window_at ID X Y: true when it is there.
+window_place() {
+  local x y w h
+  read -r x y w h < <(window_geometry "$1") || return 1
+  echo "$x $y"
+}
+window_at() { [[ $(window_place "$1") == "$2 $3" ]]; }
+
+# window_mapped ID: true while the window is mapped and viewable; window_unmapped ID: while not.
+window_mapped() { desk_x xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+window_unmapped() { ! window_mapped "$1"; }
+
+# stacked_above UPPER LOWER: true when the window manager stacks UPPER above LOWER.
+stacked_above() {
+  local list upper lower i=0 w pos_u=-1 pos_l=-1
+  list=$(desk_x xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | sed -n 's/.*# *//p' | tr -d ',') || return 1
+  upper=$(printf '0x%x' "$1")
+  lower=$(printf '0x%x' "$2")
+  for w in $list; do
+    w=$(printf '0x%x' "$w")
+    [[ "$w" == "$upper" ]] && pos_u=$i
+    [[ "$w" == "$lower" ]] && pos_l=$i
+    i=$((i + 1))
+  done
+  ((pos_u >= 0 && pos_l >= 0 && pos_u > pos_l))
+}
+
+# await_dialog PID TITLE_REGEX: the id of the dialog window of PID with that title, within 5 s.
+await_dialog() { desk_poll_out 5 find_window "$1" dialog "$2"; }
+
+# no_dialog PID: true while PID shows no dialog window (no message box, prompt or file dialog).
+no_dialog() { ! find_window "$1" dialog '.' >/dev/null; }
+
+# dismiss_boxes PID: answers with Return every message box of PID that comes up within a second of
+# the one before (at most six), as when the first page click loads the slot panels and each reports
+# its missing file.
+dismiss_boxes() {
+  local pid=$1 box i
+  for ((i = 0; i < 6; i++)); do
+    box=$(desk_poll_out 1 find_window "$pid" dialog '.') || return 0
+    box=$(head -n1 <<<"$box")
+    press_key Return "$box"
+    desk_poll 2 window_unmapped "$box"
+  done
+}
+
 # ---- screen and input -------------------------------------------------------------------------
 
 # screenshot FILE: the whole screen as a PNG.
@@ -334,24 +455,54 @@ click_at() {
   desk_x xdotool click "${3:-1}"
 }
 
+# click_in WINDOW DX DY [BUTTON]: clicks at DX,DY of the window's client area.
+click_in() {
+  local x y w h
+  read -r x y w h < <(window_geometry "$1") || return 1
+  click_at $((x + $2)) $((y + $3)) "${4:-1}"
+}
+
+# count_colour FILE X Y W H RRGGBB [FUZZ]: how many pixels of the W x H area at X,Y (screen pixels)
+# of the picture FILE have that colour: exactly, or within FUZZ (as 15%).
+count_colour() {
+  local n fuzz=()
+  [[ -n "${7:-}" ]] && fuzz=(-fuzz "$7")
+  n=$(timeout 20 "$DESK_CONVERT" "$1" -crop "${4}x${5}+${2}+${3}" +repage "${fuzz[@]}" \
+    -fill black +opaque "#$6" -fill white -opaque "#$6" -format '%[fx:int(mean*w*h+0.5)]' info: 2>/dev/null)
+  echo "${n:-0}"
+}
+
+# activate_window ID: gives the window the keyboard focus (through the window manager, or directly
+# when that fails).
+activate_window() {
+  DISPLAY="$DESK_DISPLAY" timeout 3 xdotool windowactivate --sync "$1" >/dev/null 2>&1 ||
+    desk_x xdotool windowfocus "$1" >/dev/null 2>&1
+}
+
 # press_key KEY [WINDOW]: activates WINDOW when given, then types KEY (an xdotool key name).
 press_key() {
   local key=$1 w=${2:-}
   if [[ -n "$w" ]]; then
-    DISPLAY="$DESK_DISPLAY" timeout 3 xdotool windowactivate --sync "$w" >/dev/null 2>&1 ||
-      desk_x xdotool windowfocus "$w" >/dev/null 2>&1
+    activate_window "$w"
     sleep 0.1
   fi
   desk_x xdotool key "$key"
 }
 
-# tray_holds_window_of PID: true when a window of PID (mapped or not) is embedded in the tray host.
-tray_holds_window_of() {
+# tray_icon_of PID: prints the id of the window of PID (mapped or not) that the tray host holds
+# embedded, the program's icon; 1 when it holds none.
+tray_icon_of() {
   local pid=$1 tree w
   [[ -n "$DESK_TRAY_WIN" ]] || return 1
   tree=$(desk_x xwininfo -tree -id "$DESK_TRAY_WIN" 2>/dev/null) || return 1
   for w in $(desk_x xdotool search --pid "$pid" 2>/dev/null); do
-    grep -Eq "^[[:space:]]+$(printf '0x%x' "$w")[[:space:]]" <<<"$tree" && return 0
+    if grep -Eq "^[[:space:]]+$(printf '0x%x' "$w")[[:space:]]" <<<"$tree"; then
+      echo "$w"
+      return 0
+    fi
   done
   return 1
 }
+
+# tray_holds_window_of PID: true when a window of PID is embedded in the tray host.
+tray_holds_window_of() { tray_icon_of "$1" >/dev/null; }

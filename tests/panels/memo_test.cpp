@@ -8,6 +8,7 @@
 #include "runtime/texts.h"
 
 #include <QDir>
+#include <QListWidget>
 #include <gtest/gtest.h>
 
 using namespace forms;
@@ -349,18 +350,18 @@ TEST_F(Memos, CreateInAMissingFolderFailsWithTheCreateMessage)
 TEST_F(Memos, TheLabelButtonsLightUnderTheMouseOneAtATime)
 {
     start();
+    openPage();
     frmMemo &m = memo();
-    m.memCreate_MouseMove();
-    EXPECT_EQ(m.memCreate.ForeColor(), colors::Yellow);
-    EXPECT_EQ(m.memDelete.ForeColor(), colors::Orange);
-    m.memDelete_MouseMove();
-    EXPECT_EQ(m.memCreate.ForeColor(), colors::Orange);
-    EXPECT_EQ(m.memDelete.ForeColor(), colors::Yellow);
-    for (void (frmMemo::*reset)() : {&frmMemo::Form_MouseMove, &frmMemo::File1_MouseMove, &frmMemo::Memo_MouseMove}) {
-        m.memDelete_MouseMove();
-        (m.*reset)();
-        EXPECT_EQ(m.memDelete.ForeColor(), colors::Orange);
-    }
+    expectHover({&m.memCreate, &m.memDelete},
+                {
+                    {"Create", mouseOver(m.memCreate.widget()), &m.memCreate},
+                    {"Delete", mouseOver(m.memDelete.widget()), &m.memDelete},
+                    {"the memo list", mouseOver(m.File1.listWidget()->viewport()), nullptr},
+                    {"Create again", mouseOver(m.memCreate.widget()), &m.memCreate},
+                    {"the memo box", [&m] { m.Memo.MouseMove(MouseArgs{}); }, nullptr},
+                    {"Delete again", mouseOver(m.memDelete.widget()), &m.memDelete},
+                    {"the background", mouseOver(m.widget(), QPoint(2, 2)), nullptr},
+                });
 }
 
 } // namespace

@@ -139,6 +139,18 @@ TEST_F(Notes, ACancelIsSilentAndChangesNothing)
     EXPECT_EQ(readFile(QStringLiteral("a.txt")), QByteArray("first\r\n"));
 }
 
+TEST_F(Notes, AnEmptyNameFromTheOpenDialogLoadsNothing)
+{
+    notes().Notes.setText(QStringLiteral("kept"));
+    platform.fileDialogs.answer(QString());
+    notes().mnuNotesLoad_Click();
+    EXPECT_TRUE(dialogs.boxes().empty());
+    EXPECT_EQ(notes().Notes.Text(), QStringLiteral("kept"));
+    EXPECT_TRUE(dialogs.cursorChanges().empty());
+    EXPECT_TRUE(beeps().isEmpty());
+    EXPECT_EQ(topmostCalls(), (std::vector<bool>{false, false})) << "the bracket closes once";
+}
+
 TEST_F(Notes, SaveWritesTheTextAndOneLineEndUnderTheNameAsTyped)
 {
     struct Case {
@@ -251,21 +263,15 @@ TEST_F(Notes, FailuresAreReportedAndTheBracketClosesOnTheFailurePathToo)
 TEST_F(Notes, TheLabelButtonsLightUnderTheMouseOneAtATime)
 {
     frmNotes &n = notes();
-    const std::vector<std::pair<void (frmNotes::*)(), Label *>> moves = {
-        {&frmNotes::mnuNotesSave_MouseMove, &n.mnuNotesSave},
-        {&frmNotes::mnuNotesLoad_MouseMove, &n.mnuNotesLoad},
-        {&frmNotes::mnuNotesClear_MouseMove, &n.mnuNotesClear},
-    };
-    for (const auto &[handler, lit] : moves) {
-        (n.*handler)();
-        for (Label *l : {&n.mnuNotesSave, &n.mnuNotesLoad, &n.mnuNotesClear})
-            EXPECT_EQ(l->ForeColor(), l == lit ? colors::Yellow : colors::Orange) << l->Name().toStdString();
-    }
-    n.Notes_MouseMove();
-    EXPECT_EQ(n.mnuNotesClear.ForeColor(), colors::Orange);
-    n.mnuNotesLoad_MouseMove();
-    n.Form_MouseMove();
-    EXPECT_EQ(n.mnuNotesLoad.ForeColor(), colors::Orange);
+    expectHover({&n.mnuNotesSave, &n.mnuNotesLoad, &n.mnuNotesClear},
+                {
+                    {"Save", mouseOver(n.mnuNotesSave.widget()), &n.mnuNotesSave},
+                    {"Load", mouseOver(n.mnuNotesLoad.widget()), &n.mnuNotesLoad},
+                    {"Clear", mouseOver(n.mnuNotesClear.widget()), &n.mnuNotesClear},
+                    {"the text box", [&n] { n.Notes.MouseMove(MouseArgs{}); }, nullptr},
+                    {"Load again", mouseOver(n.mnuNotesLoad.widget()), &n.mnuNotesLoad},
+                    {"the background", mouseOver(n.widget(), QPoint(2, 2)), nullptr},
+                });
 }
 
 } // namespace

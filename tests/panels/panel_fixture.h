@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QStringList>
+#include <QTest>
+#include <functional>
 #include <vector>
 
 class PanelFixture : public AppFixture {
@@ -45,4 +47,26 @@ protected:
         return out;
     }
     QStringList beeps() const { return platform.sound.playedNames(); }
+
+    // One mouse move of a hover check and the label button that is yellow after it (none: every
+    // button orange).
+    struct HoverStep {
+        const char *over;
+        std::function<void()> move;
+        forms::Label *lit;
+    };
+    // A move over the widget as the window system delivers it.
+    static std::function<void()> mouseOver(QWidget *w, QPoint at = QPoint(5, 5))
+    {
+        return [w, at] { QTest::mouseMove(w, at); };
+    }
+    static void expectHover(const std::vector<forms::Label *> &buttons, const std::vector<HoverStep> &steps)
+    {
+        for (const HoverStep &s : steps) {
+            SCOPED_TRACE(s.over);
+            s.move();
+            for (forms::Label *l : buttons)
+                EXPECT_EQ(l->ForeColor(), l == s.lit ? forms::colors::Yellow : forms::colors::Orange) << l->Name().toStdString();
+        }
+    }
 };

@@ -13,6 +13,8 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QEvent>
+#include <QObject>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -20,26 +22,12 @@ using namespace forms;
 
 namespace {
 
-class Pages : public AppFixture {
+class Pages : public StartedApp {
 protected:
-    Main &started()
-    {
-        writeFile(QStringLiteral("Alarm.dat"), "12\r\n00\r\nAM\r\n0\r\n0\r\n0\r\n");
-        Main &m = loadMain();
-        m.Show();
-        platform.sound.played.clear();
-        return m;
-    }
     static std::vector<Form *> panels()
     {
         return {&get<frmNotes>(), &get<frmProgs>(), &get<frmMemo>(), &get<frmFavs>(), &get<frmMedia>(), &get<frmAlarmConfig>(),
                 &get<frmPlaylist>()};
-    }
-    static QStringList loadedNames()
-    {
-        QStringList out;
-        for (Form *f : Registry::instance().loadedForms()) out << f->Name();
-        return out;
     }
 };
 
@@ -72,6 +60,53 @@ TEST_F(Pages, EachPageLabelShowsItsPanelAloneAndPlaysTheButtonSound)
         EXPECT_TRUE(m.Blank.Visible());
         for (Form *f : panels()) EXPECT_EQ(f->Visible(), f->Name() == QLatin1String(row.shown)) << f->Name().toStdString();
         EXPECT_EQ(platform.sound.playedNames(), QStringList{QStringLiteral("Button.wav")});
+    }
+}
+
+// Notes the panels that hide, by name, in the order they hide.
+class HideOrder : public QObject {
+public:
+    void watch(Form &f) { f.widget()->installEventFilter(this); }
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Hide) names << o->objectName();
+        return false;
+    }
+    QStringList names;
+};
+
+TEST_F(Pages, EachPageHidesTheOtherPanelsInItsOwnOrder)
+{
+    struct Row {
+        void (Main::*handler)();
+        QStringList hidden;
+    };
+    const auto list = [](std::initializer_list<const char *> names) {
+        QStringList out;
+        for (const char *n : names) out << QString::fromLatin1(n);
+        return out;
+    };
+    const Row rows[] = {
+        {&Main::mnuNotes_Click, list({"frmMemo", "frmProgs", "frmFavs", "frmMedia", "frmAlarmConfig", "frmPlaylist"})},
+        {&Main::mnuProgs_Click, list({"frmMemo", "frmNotes", "frmFavs", "frmMedia", "frmAlarmConfig", "frmPlaylist"})},
+        {&Main::mnuMemo_Click, list({"frmNotes", "frmProgs", "frmFavs", "frmMedia", "frmAlarmConfig", "frmPlaylist"})},
+        {&Main::mnuFavs_Click, list({"frmMemo", "frmProgs", "frmNotes", "frmMedia", "frmAlarmConfig", "frmPlaylist"})},
+        {&Main::mnuMedia_Click, list({"frmMemo", "frmProgs", "frmFavs", "frmNotes", "frmAlarmConfig", "frmPlaylist"})},
+        {&Main::Alarmbut_Click, list({"frmMemo", "frmProgs", "frmFavs", "frmMedia", "frmNotes", "frmPlaylist"})},
+        {&Main::mnuPLAY_Click, list({"frmMemo", "frmNotes", "frmFavs", "frmMedia", "frmAlarmConfig", "frmProgs"})},
+        {&Main::comCom_Click, list({"frmNotes", "frmProgs", "frmMemo", "frmMedia", "frmFavs", "frmAlarmConfig", "frmPlaylist"})},
+        {&Main::Picture2_Click, list({"frmNotes", "frmProgs", "frmMemo", "frmMedia", "frmFavs", "frmAlarmConfig", "frmPlaylist"})},
+    };
+    Main &m = started();
+    m.comCom_Click(); // all seven loaded
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.hidden.join(QLatin1Char(' ')).toStdString());
+        // Every panel in view, so that each one that the page hides is seen to hide.
+        for (Form *f : panels()) f->Show();
+        HideOrder order;
+        for (Form *f : panels()) order.watch(*f);
+        (m.*row.handler)();
+        EXPECT_EQ(order.names, row.hidden);
     }
 }
 

@@ -81,6 +81,49 @@ TEST_F(StartUp, WithoutAlarmDatTheLoadingStopsAfterItsMessage)
     EXPECT_FALSE(m.Blank.Visible());
 }
 
+TEST_F(StartUp, OnAFirstRunTheMessageComesUnderTheSplashAndTheFirstPageClickLoadsTheRest)
+{
+    // No Alarm.dat, Programs.dat or Directory.dat: a first run.
+    frmTitle &splash = get<frmTitle>();
+    splash.Show();
+    bool splashShownAtMessage = false;
+    bool mainShownAtMessage = true;
+    dialogs.onBox = [&](const ScriptedDialogs::Box &) {
+        splashShownAtMessage = isLoaded<frmTitle>() && get<frmTitle>().Visible();
+        mainShownAtMessage = get<Main>().Visible();
+    };
+    splash.Timer1.fire();
+    ASSERT_EQ(dialogs.texts(), QStringList{QStringLiteral("Error loading alarm data - 53 : File not found")});
+    EXPECT_TRUE(splashShownAtMessage);
+    EXPECT_FALSE(mainShownAtMessage);
+    Main &m = get<Main>();
+    EXPECT_TRUE(m.Visible()) << "the main window shows after OK";
+    EXPECT_FALSE(isLoaded<frmTitle>());
+    EXPECT_TRUE(platform.sound.played.isEmpty());
+
+    dialogs.onBox = nullptr;
+    dialogs.clear();
+    m.mnuNotes_Click();
+    QStringList loaded;
+    for (Form *f : Registry::instance().loadedForms()) loaded << f->Name();
+    EXPECT_EQ(loaded, (QStringList{QStringLiteral("Main"), QStringLiteral("frmMemo"), QStringLiteral("frmProgs"),
+                                   QStringLiteral("frmFavs"), QStringLiteral("frmMedia"), QStringLiteral("frmAlarmConfig"),
+                                   QStringLiteral("frmPlaylist"), QStringLiteral("frmNotes")}));
+    // The program-slot panel reports its missing file before the folder-slot panel does.
+    const QStringList texts = dialogs.texts();
+    ASSERT_EQ(texts.size(), 2) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Error loading programs.dat data - "))) << texts[0].toStdString();
+    EXPECT_TRUE(texts[1].startsWith(QStringLiteral("Error loading directory.dat data - "))) << texts[1].toStdString();
+    // The alarm settings panel comes with its design values, the alarm off; the volume bar does not
+    // follow the player that has now been loaded.
+    frmAlarmConfig &alarm = get<frmAlarmConfig>();
+    EXPECT_EQ(alarm.AlarmHOUR.Text(), QStringLiteral("12"));
+    EXPECT_EQ(alarm.Check1.Value(), 0);
+    EXPECT_EQ(m.VolumeCtrl.Value(), 2350);
+    EXPECT_EQ(m.Vol.Caption(), QStringLiteral("94"));
+    EXPECT_EQ(platform.sound.playedNames(), QStringList{QStringLiteral("Button.wav")});
+}
+
 TEST_F(StartUp, AReadableAlarmDatSetsThePanelAndTakesThePlayersVolume)
 {
     writeFile(QStringLiteral("Alarm.dat"), "7\r\n05\r\nPM\r\n 1 \r\n1\r\n0\r\n");

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QProxyStyle>
 #include <QStorageInfo>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -188,11 +189,25 @@ TEST_F(Lists, AFolderOnAVolumeThatIsNotReadyIsDeviceUnavailable)
     EXPECT_EQ(f.dir.Path(), tree + QStringLiteral("/beta"));
 }
 
+// A style of the desktop that activates list entries on a single click.
+class SingleClickStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget, QStyleHintReturn *data) const override
+    {
+        if (hint == QStyle::SH_ItemView_ActivateItemOnSingleClick) return 1;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+// Only a double click opens a folder; a single click highlights it, even where the desktop's style
+// activates entries on a single click.
 TEST_F(Lists, ADoubleClickOpensTheFolderUnderThePointer)
 {
     ListsForm &f = get<ListsForm>();
     f.Show();
     QListWidget *w = f.dir.listWidget();
+    SingleClickStyle style;
+    w->setStyle(&style);
     // The entry of "beta": the ancestors first, then Alpha, beta, gamma.
     const int depth = int(QDir::cleanPath(tree).count(QLatin1Char('/')));
     QListWidgetItem *beta = w->item(depth + 1 + 1);
@@ -200,6 +215,9 @@ TEST_F(Lists, ADoubleClickOpensTheFolderUnderThePointer)
     w->scrollToItem(beta);
     const QPoint at = w->visualItemRect(beta).center();
     QTest::mouseClick(w->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(f.dir.Path(), tree) << "a single click opens nothing";
+    EXPECT_EQ(f.dir.ListIndex(), 1) << "it highlights beta";
+    EXPECT_EQ(f.dirChanges, 0);
     QTest::mouseDClick(w->viewport(), Qt::LeftButton, {}, at);
     EXPECT_EQ(f.dir.Path(), tree + QStringLiteral("/beta"));
     EXPECT_EQ(f.dirChanges, 1);
@@ -211,6 +229,7 @@ TEST_F(Lists, ADoubleClickOpensTheFolderUnderThePointer)
     QTest::mouseClick(w->viewport(), Qt::LeftButton, {}, upAt);
     QTest::mouseDClick(w->viewport(), Qt::LeftButton, {}, upAt);
     EXPECT_EQ(f.dir.Path(), tree);
+    w->setStyle(nullptr);
 }
 
 } // namespace

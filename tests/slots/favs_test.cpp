@@ -1,5 +1,6 @@
-// The folder slots and the folder chooser: Directory.dat read and rewritten, Explorer started with
-// the folder, the modal chooser handing its folder over through tmpDir, the drive change.
+// The folder slots and the folder chooser: Directory.dat rewritten from the labels, Explorer started
+// with the folder, the modal chooser handing its folder over through tmpDir, the drive change.
+// (Loading the file and the hover colours: slot_panels_test.)
 #include "forms/dirlists.h"
 #include "forms/units.h"
 #include "panels/frmDirSelect.h"
@@ -19,10 +20,9 @@ using namespace forms;
 
 namespace {
 
-const QStringList kDesign = {QStringLiteral("DIR1"), QStringLiteral("DIR2"), QStringLiteral("DIR3"), QStringLiteral("DIR4"),
-                             QStringLiteral("DIR5")};
+const QStringList kDesign = FolderSlotsKind::design();
 
-class FolderSlots : public SlotsFixture {
+class FolderSlots : public SlotPanelFixture<FolderSlotsKind> {
 protected:
     FolderSlots()
     {
@@ -34,27 +34,6 @@ protected:
     }
     ~FolderSlots() override { setVolumeSource({}); }
 
-    // The panel, loaded now (its load reads the file; its messages are kept).
-    frmFavs &loadPanel()
-    {
-        start("4");
-        forget();
-        return get<frmFavs>();
-    }
-    // The panel, loaded, with nothing recorded yet.
-    frmFavs &panel()
-    {
-        frmFavs &p = loadPanel();
-        forget();
-        return p;
-    }
-    static QStringList captions(frmFavs &p)
-    {
-        QStringList out;
-        for (int n = 1; n <= 5; ++n) out << p.DIR(n).Caption();
-        return out;
-    }
-    QByteArray file() const { return readFile(QStringLiteral("Directory.dat")); }
     QString sub(const char *name) const { return tree + QLatin1Char('/') + QString::fromUtf8(name); }
 
     // Runs `act` on the chooser once its modal show is up. A chooser still up after five seconds is
@@ -94,54 +73,6 @@ protected:
 private:
     std::unique_ptr<QTimer> guard_;
 };
-
-TEST_F(FolderSlots, AFirstRunReportsTheMissingFileAndKeepsTheDesignTexts)
-{
-    frmFavs &p = loadPanel();
-    ASSERT_EQ(dialogs.boxes().size(), 1u);
-    EXPECT_EQ(dialogs.boxes()[0].prompt, QStringLiteral("Error loading directory.dat data - 53 : File not found"));
-    EXPECT_EQ(dialogs.boxes()[0].style, vbOKOnly);
-    EXPECT_EQ(dialogs.boxes()[0].title, QStringLiteral("Tavimor"));
-    EXPECT_EQ(captions(p), kDesign);
-    EXPECT_EQ(p.tmpDir.Caption(), QString());
-    EXPECT_FALSE(p.tmpDir.Visible());
-    EXPECT_FALSE(rt::file1().isOpen());
-    EXPECT_EQ(p.Caption(), QStringLiteral("Tavimor-DIR"));
-}
-
-TEST_F(FolderSlots, LoadTakesFiveLinesWholeOrChangesNothing)
-{
-    const QStringList five = {QStringLiteral("/a"), QStringLiteral("/b"), QStringLiteral("/c"), QStringLiteral("/d"), QStringLiteral("/e")};
-    QByteArray noFinalLineEnd = lines(five);
-    noFinalLineEnd.chop(2);
-    const QStringList odd = {QStringLiteral("/x/Smith, John"), QStringLiteral("\"/q\""), QStringLiteral("  /padded  "), QString(),
-                             QStringLiteral("/e")};
-    const struct {
-        const char *name;
-        QByteArray bytes;
-        QStringList expected; // empty: the load fails with "62 : Input past end of file"
-    } cases[] = {
-        {"five CR LF lines", lines(five), five},
-        {"the last line without CR LF", noFinalLineEnd, five},
-        {"lines after the fifth", lines(five) + "/f\r\n/g\r\n", five},
-        {"commas, quotes, blanks and an empty line", lines(odd), odd},
-        {"four lines", lines(five.mid(0, 4)), {}},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        writeFile(QStringLiteral("Directory.dat"), c.bytes);
-        frmFavs &p = loadPanel();
-        if (c.expected.isEmpty()) {
-            EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Error loading directory.dat data - 62 : Input past end of file")});
-            EXPECT_EQ(captions(p), kDesign);
-        } else {
-            EXPECT_TRUE(dialogs.boxes().empty());
-            EXPECT_EQ(captions(p), c.expected);
-        }
-        EXPECT_FALSE(rt::file1().isOpen());
-        Registry::instance().unloadAll();
-    }
-}
 
 // Explorer gets the folder as its one argument, blanks and commas untouched; no shell splits it.
 TEST_F(FolderSlots, LeftClickStartsExplorerWithTheFolderAsOneArgument)
@@ -200,8 +131,9 @@ TEST_F(FolderSlots, RightClickTakesTheChoosersFolderAndRewritesAllFive)
     writeFile(QStringLiteral("Directory.dat"), lines({QStringLiteral("/one"), QStringLiteral("/two"), QStringLiteral("/three"),
                                                       QStringLiteral("/four"), QStringLiteral("/five")}));
     frmFavs &p = panel();
-    // The file changes behind the panel's back: the rewrite takes the labels.
-    writeFile(QStringLiteral("Directory.dat"), lines(kDesign));
+    // The file changes behind the panel's back: the rewrite takes the labels and writes five lines
+    // only.
+    writeFile(QStringLiteral("Directory.dat"), lines(kDesign) + "/f\r\n/g\r\n");
     p.Hide();
     QString openedAt, driveAt;
     rightClick(p, 2, [&](frmDirSelect &c) {
@@ -245,6 +177,7 @@ TEST_F(FolderSlots, OKAtOnceWritesTheFolderTheChooserOpenedAt)
 TEST_F(FolderSlots, AChooserClosedWithoutOKWritesTheLastOKsFolder)
 {
     frmFavs &p = panel();
+    EXPECT_EQ(p.tmpDir.Caption(), QString()) << "nothing chosen yet";
     rightClick(p, 1, [](frmDirSelect &c) { closeWindow(c); });
     EXPECT_FALSE(isLoaded<frmDirSelect>());
     EXPECT_EQ(p.DIR1.Caption(), QString());
@@ -308,20 +241,6 @@ TEST_F(FolderSlots, AFailedRewriteKeepsTheLabelsAndReportsBeforeTheWindowIsResto
     rightClick(again, 5, [](frmDirSelect &c) { pressOK(c); });
     EXPECT_TRUE(dialogs.boxes().empty());
     EXPECT_EQ(captions(again), (QStringList{QStringLiteral("DIR1"), QStringLiteral("DIR2"), QStringLiteral("DIR3"), QStringLiteral("DIR4"), tree}));
-}
-
-// Mouse moves as the window system delivers them (see the program slots).
-TEST_F(FolderSlots, HoverLightsOneSlotAndTheBackgroundResetsThemAll)
-{
-    frmFavs &p = panel();
-    p.Show();
-    for (int lit = 1; lit <= 5; ++lit) {
-        SCOPED_TRACE(lit);
-        QTest::mouseMove(p.DIR(lit).widget(), QPoint(10, 5));
-        for (int n = 1; n <= 5; ++n) EXPECT_EQ(p.DIR(n).ForeColor(), n == lit ? colors::Yellow : colors::Orange);
-    }
-    QTest::mouseMove(p.widget(), QPoint(2, 2));
-    for (int n = 1; n <= 5; ++n) EXPECT_EQ(p.DIR(n).ForeColor(), colors::Orange);
 }
 
 // A drive that is not ready: the message, the folder list stays, the drive list keeps the choice;

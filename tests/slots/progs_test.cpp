@@ -1,107 +1,31 @@
-// The program slots: Programs.dat read and rewritten, left and right clicks, the dialog bracket and
-// the hover colours.
+// The program slots: left and right clicks, Programs.dat rewritten from the labels, the dialog
+// bracket and the failures by error number. (Loading the file and the hover colours: slot_panels_test.)
 #include "panels/frmProgs.h"
 #include "runtime/textfile.h"
 #include "slots/slots_fixture.h"
 
 #include <QDir>
-#include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace forms;
 
 namespace {
 
-const QStringList kDesign = {QStringLiteral("NAME1"), QStringLiteral("Prog1"), QStringLiteral("NAME2"), QStringLiteral("Prog2"),
-                             QStringLiteral("NAME3"), QStringLiteral("Prog3"), QStringLiteral("NAME4"), QStringLiteral("Prog4"),
-                             QStringLiteral("NAME5"), QStringLiteral("Prog5")};
+const QStringList kDesign = ProgSlotsKind::design();
 
-class ProgSlots : public SlotsFixture {
+class ProgSlots : public SlotPanelFixture<ProgSlotsKind> {
 protected:
-    // The panel, loaded now (reading Programs.dat), on the active page "2".
-    // The panel, loaded now (its load reads the file; its messages are kept).
-    frmProgs &loadPanel()
+    static QStringList tenValues() { return ProgSlotsKind::sample(); }
+    // A right click on slot n, the open dialog answered with `program` and the name prompt with
+    // `name` (left unanswered, the prompt is cancelled).
+    void rightClick(frmProgs &p, int n, const QString &program, std::optional<QString> name = std::nullopt)
     {
-        start("2");
-        forget();
-        return get<frmProgs>();
+        platform.fileDialogs.answer(program);
+        if (name) dialogs.answerPrompt(*name);
+        p.NAME(n).MouseUp(button(vbRightButton));
     }
-    // The panel, loaded, with nothing recorded yet.
-    frmProgs &panel()
-    {
-        frmProgs &p = loadPanel();
-        forget();
-        return p;
-    }
-    // The ten captions in file order.
-    static QStringList captions(frmProgs &p)
-    {
-        QStringList out;
-        for (int n = 1; n <= 5; ++n) out << p.NAME(n).Caption() << p.Prog(n).Caption();
-        return out;
-    }
-    static QStringList tenValues()
-    {
-        QStringList v;
-        for (int n = 1; n <= 5; ++n) v << QStringLiteral("Tool %1").arg(n) << QStringLiteral("/opt/tool%1/run").arg(n);
-        return v;
-    }
-    QByteArray file() const { return readFile(QStringLiteral("Programs.dat")); }
 };
-
-TEST_F(ProgSlots, AFirstRunReportsTheMissingFileAndKeepsTheDesignTexts)
-{
-    frmProgs &p = loadPanel();
-    ASSERT_EQ(dialogs.boxes().size(), 1u);
-    EXPECT_EQ(dialogs.boxes()[0].prompt, QStringLiteral("Error loading programs.dat data - 53 : File not found"));
-    EXPECT_EQ(dialogs.boxes()[0].style, vbOKOnly);
-    EXPECT_EQ(dialogs.boxes()[0].title, QStringLiteral("Tavimor"));
-    EXPECT_EQ(captions(p), kDesign);
-    EXPECT_FALSE(rt::file1().isOpen());
-    EXPECT_EQ(p.Caption(), QStringLiteral("Tavimor-PROGRAMS"));
-    EXPECT_FALSE(p.Prog1.Visible());
-}
-
-struct LoadCase {
-    const char *name;
-    QByteArray bytes;
-    QStringList expected; // empty: the load fails with "62 : Input past end of file"
-};
-
-TEST_F(ProgSlots, LoadTakesTenLinesWholeOrChangesNothing)
-{
-    const QStringList ten = tenValues();
-    QByteArray noFinalLineEnd = lines(ten);
-    noFinalLineEnd.chop(2);
-    QStringList odd = ten;
-    odd[0] = QStringLiteral("Smith, John");
-    odd[1] = QStringLiteral("\"/opt/quoted\" tool");
-    odd[2] = QStringLiteral("  padded  ");
-    odd[3] = QString();
-    const LoadCase cases[] = {
-        {"ten CR LF lines", lines(ten), ten},
-        {"the last line without CR LF", noFinalLineEnd, ten},
-        {"lines after the tenth", lines(ten) + "eleven\r\ntwelve\r\n", ten},
-        {"LF line ends", lines(ten).replace("\r\n", "\n"), ten},
-        {"commas, quotes, blanks and an empty line", lines(odd), odd},
-        {"nine lines", lines(ten.mid(0, 9)), {}},
-        {"an empty file", QByteArray(), {}},
-    };
-    for (const LoadCase &c : cases) {
-        SCOPED_TRACE(c.name);
-        writeFile(QStringLiteral("Programs.dat"), c.bytes);
-        frmProgs &p = loadPanel();
-        if (c.expected.isEmpty()) {
-            EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Error loading programs.dat data - 62 : Input past end of file")});
-            EXPECT_EQ(captions(p), kDesign);
-        } else {
-            EXPECT_TRUE(dialogs.boxes().empty());
-            EXPECT_EQ(captions(p), c.expected);
-        }
-        EXPECT_FALSE(rt::file1().isOpen());
-        Registry::instance().unloadAll();
-    }
-}
 
 TEST_F(ProgSlots, LeftClickStartsTheSlotsPathAsTheProgramWithWindowStyleOne)
 {
@@ -171,11 +95,10 @@ TEST_F(ProgSlots, RightClickRewritesAllTenLinesFromTheLabelsAndReloads)
 {
     writeFile(QStringLiteral("Programs.dat"), lines(tenValues()));
     frmProgs &p = panel();
-    // The file on disk changes behind the panel's back: the rewrite takes the labels, not the file.
-    writeFile(QStringLiteral("Programs.dat"), lines(kDesign));
-    platform.fileDialogs.answer(QStringLiteral("/usr/local/bin/new tool"));
-    dialogs.answerPrompt(QStringLiteral("New Tool"));
-    p.NAME3_MouseUp(button(vbRightButton));
+    // The file on disk changes behind the panel's back: the rewrite takes the labels, not the file,
+    // and writes ten lines only.
+    writeFile(QStringLiteral("Programs.dat"), lines(kDesign) + "eleven\r\ntwelve\r\n");
+    rightClick(p, 3, QStringLiteral("/usr/local/bin/new tool"), QStringLiteral("New Tool"));
 
     ASSERT_EQ(platform.fileDialogs.calls.size(), 1u);
     const auto &call = platform.fileDialogs.calls[0];
@@ -198,8 +121,7 @@ TEST_F(ProgSlots, RightClickRewritesAllTenLinesFromTheLabelsAndReloads)
     EXPECT_FALSE(rt::file1().isOpen());
 
     // The next dialog starts with an empty file name again.
-    platform.fileDialogs.answer(QStringLiteral("/bin/other"));
-    p.NAME1_MouseUp(button(vbRightButton));
+    rightClick(p, 1, QStringLiteral("/bin/other"));
     ASSERT_EQ(platform.fileDialogs.calls.size(), 2u);
     EXPECT_EQ(platform.fileDialogs.calls[1].fileName, QString());
 }
@@ -207,9 +129,7 @@ TEST_F(ProgSlots, RightClickRewritesAllTenLinesFromTheLabelsAndReloads)
 TEST_F(ProgSlots, AFirstRightClickWritesTheDesignTextsOfTheOtherSlots)
 {
     frmProgs &p = panel();
-    platform.fileDialogs.answer(QStringLiteral("/opt/a.exe"));
-    dialogs.answerPrompt(QStringLiteral("A"));
-    p.NAME1_MouseUp(button(vbRightButton));
+    rightClick(p, 1, QStringLiteral("/opt/a.exe"), QStringLiteral("A"));
     QStringList expected = kDesign;
     expected[0] = QStringLiteral("A");
     expected[1] = QStringLiteral("/opt/a.exe");
@@ -220,8 +140,7 @@ TEST_F(ProgSlots, AFirstRightClickWritesTheDesignTextsOfTheOtherSlots)
 TEST_F(ProgSlots, ACancelledNamePromptStillWritesTheSlotWithAnEmptyName)
 {
     frmProgs &p = panel();
-    platform.fileDialogs.answer(QStringLiteral("/opt/b"));
-    p.NAME5_MouseUp(button(vbRightButton)); // no prompt answer queued: the prompt is cancelled
+    rightClick(p, 5, QStringLiteral("/opt/b")); // no prompt answer queued: the prompt is cancelled
     ASSERT_EQ(dialogs.prompts().size(), 1u);
     EXPECT_EQ(p.NAME5.Caption(), QString());
     EXPECT_EQ(p.Prog5.Caption(), QStringLiteral("/opt/b"));
@@ -253,11 +172,7 @@ TEST_F(ProgSlots, ValuesSurviveAWriteAndAReloadUnsplit)
         {QString(), QStringLiteral("/opt/unnamed")},
     };
     frmProgs &p = panel();
-    for (int i = 0; i < 4; ++i) {
-        platform.fileDialogs.answer(picks[i].second);
-        dialogs.answerPrompt(picks[i].first);
-        p.NAME(i + 1).MouseUp(button(vbRightButton));
-    }
+    for (int i = 0; i < 4; ++i) rightClick(p, i + 1, picks[i].second, picks[i].first);
     EXPECT_TRUE(dialogs.boxes().empty());
     QStringList expected;
     for (const auto &[name, path] : picks) expected << name << path;
@@ -291,9 +206,7 @@ TEST_F(ProgSlots, AFailedRewriteKeepsTheLabelsAndTheFileAndReportsIt)
     // The folder gone, the next right click writes the file again.
     ASSERT_TRUE(QDir(folder()).rmdir(QStringLiteral("Programs.dat")));
     dialogs.clear();
-    platform.fileDialogs.answer(QStringLiteral("/opt/y"));
-    dialogs.answerPrompt(QStringLiteral("Y"));
-    p.NAME1_MouseUp(button(vbRightButton));
+    rightClick(p, 1, QStringLiteral("/opt/y"), QStringLiteral("Y"));
     EXPECT_TRUE(dialogs.boxes().empty());
     EXPECT_EQ(p.NAME1.Caption(), QStringLiteral("Y"));
     EXPECT_TRUE(file().startsWith("Y\r\n/opt/y\r\nTool 2\r\n"));
@@ -305,30 +218,13 @@ TEST_F(ProgSlots, AfterALoadFailureFileOneIsFreeForTheNextRightClick)
     frmProgs &p = loadPanel();
     EXPECT_EQ(dialogs.boxes().size(), 1u);
     forget();
-    platform.fileDialogs.answer(QStringLiteral("/opt/z"));
-    dialogs.answerPrompt(QStringLiteral("Z"));
-    p.NAME2_MouseUp(button(vbRightButton));
+    rightClick(p, 2, QStringLiteral("/opt/z"), QStringLiteral("Z"));
     EXPECT_TRUE(dialogs.boxes().empty());
     QStringList expected = kDesign;
     expected[2] = QStringLiteral("Z");
     expected[3] = QStringLiteral("/opt/z");
     EXPECT_EQ(file(), lines(expected));
     EXPECT_EQ(captions(p), expected);
-}
-
-// Mouse moves as the window system delivers them: a move over a slot must not also reach the
-// panel's background, whose handler would put the colour back at once.
-TEST_F(ProgSlots, HoverLightsOneSlotAndTheBackgroundResetsThemAll)
-{
-    frmProgs &p = panel();
-    p.Show();
-    for (int lit = 1; lit <= 5; ++lit) {
-        SCOPED_TRACE(lit);
-        QTest::mouseMove(p.NAME(lit).widget(), QPoint(10, 10));
-        for (int n = 1; n <= 5; ++n) EXPECT_EQ(p.NAME(n).ForeColor(), n == lit ? colors::Yellow : colors::Orange);
-    }
-    QTest::mouseMove(p.widget(), QPoint(2, 2));
-    for (int n = 1; n <= 5; ++n) EXPECT_EQ(p.NAME(n).ForeColor(), colors::Orange);
 }
 
 } // namespace

@@ -59,6 +59,25 @@ void AppFixture::removeFile(const QString &relative) const { QFile::remove(path(
 
 Main &AppFixture::loadMain() { return forms::get<Main>(); }
 
+void AppFixture::writeAlarmOff() const { writeFile(QStringLiteral("Alarm.dat"), "12\r\n00\r\nAM\r\n0\r\n0\r\n0\r\n"); }
+
+Main &StartedApp::started()
+{
+    writeAlarmOff();
+    Main &m = loadMain();
+    m.Show();
+    platform.sound.played.clear();
+    dialogs.clear();
+    return m;
+}
+
+QStringList StartedApp::loadedNames()
+{
+    QStringList out;
+    for (forms::Form *f : forms::Registry::instance().loadedForms()) out << f->Name();
+    return out;
+}
+
 void pumpEvents(int milliseconds)
 {
     QElapsedTimer t;

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -27,6 +28,9 @@ protected:
 
     // Loads the main window as the splash does (its whole loading runs).
     class Main &loadMain();
+    // Writes an Alarm.dat with the alarm off (12:00 AM, no actions): the loading then finds its
+    // file, loads every panel it loads at start-up and shows no message.
+    void writeAlarmOff() const;
 
     doubles::Platform platform;
     forms::ScriptedDialogs dialogs;
@@ -35,6 +39,15 @@ protected:
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
+};
+
+// The program as the user first meets it: the main window loaded with its Alarm.dat (the alarm off)
+// and shown; the sounds and message boxes of the loading are forgotten.
+class StartedApp : public AppFixture {
+protected:
+    class Main &started();
+    // The names of the loaded forms, in the order they were loaded.
+    static QStringList loadedNames();
 };
 
 // Pumps the event loop for a while (timers tick).

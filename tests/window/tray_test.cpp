@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using namespace forms;
 using windowtest::WindowTest;
@@ -238,21 +239,28 @@ TEST_F(Icon, AMessageThatArrivesDuringTheRestoreOnlyResetsTheColours)
 
 TEST_F(Icon, AFailingStepIsSkippedSilentlyAndTheNextOnesRun)
 {
-    Main &m = hidden("notes");
-    m.ontop.setValue(0);
-    clearRecords();
-    window.failTopmost = true;
-    tray.send(platform::TrayLeftUp);
-    EXPECT_TRUE(m.Visible());
-    EXPECT_TRUE(get<frmNotes>().Visible());
-    // Both topmost steps were tried although the first failed.
-    EXPECT_EQ(topmostLog(), (QStringList{QStringLiteral("topmost Main on"), QStringLiteral("topmost Main off")}));
-    EXPECT_TRUE(dialogs.boxes().empty());
-    EXPECT_FALSE(m.TrayClickBusy);
-    window.failTopmost = false;
-    m.Hide();
-    tray.send(platform::TrayLeftUp);
-    EXPECT_TRUE(m.Visible());
+    // A failure of the platform's own kind, and one of any other kind.
+    for (const bool platformError : {true, false}) {
+        SCOPED_TRACE(platformError ? "platform error" : "other failure");
+        Main &m = hidden("notes");
+        m.ontop.setValue(0);
+        clearRecords();
+        window.failTopmost = platformError;
+        if (!platformError) window.onTopmost = [](QWidget *, bool) { throw std::runtime_error("the window system went away"); };
+        tray.send(platform::TrayLeftUp);
+        EXPECT_TRUE(m.Visible());
+        EXPECT_TRUE(get<frmNotes>().Visible());
+        // Both topmost steps were tried although the first failed.
+        EXPECT_EQ(topmostLog(), (QStringList{QStringLiteral("topmost Main on"), QStringLiteral("topmost Main off")}));
+        EXPECT_TRUE(dialogs.boxes().empty());
+        EXPECT_FALSE(m.TrayClickBusy);
+        window.failTopmost = false;
+        window.onTopmost = nullptr;
+        m.Hide();
+        tray.send(platform::TrayLeftUp);
+        EXPECT_TRUE(m.Visible());
+        Registry::instance().unloadAll();
+    }
 }
 
 TEST_F(Icon, AnOrdinaryMouseMoveNeverRestoresWhereverThePointerIs)

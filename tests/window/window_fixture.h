@@ -82,7 +82,7 @@ private:
     Log &log_;
 };
 
-class WindowTest : public AppFixture {
+class WindowTest : public StartedApp {
 protected:
     WindowTest()
     {
@@ -97,20 +97,25 @@ protected:
         platform::services().tray = &platform.tray;
     }
 
-    void writeDataFiles()
+    // The slot panels' files: five program slots named a with the path b, five folder slots d.
+    void writeSlotFiles()
     {
-        writeFile(QStringLiteral("Alarm.dat"), "12\r\n00\r\nAM\r\n0\r\n0\r\n0\r\n");
         writeFile(QStringLiteral("Programs.dat"), QByteArray("a\r\nb\r\n").repeated(5));
         writeFile(QStringLiteral("Directory.dat"), QByteArray("d\r\n").repeated(5));
+    }
+    void writeDataFiles()
+    {
+        writeAlarmOff();
+        writeSlotFiles();
     }
 
     // The main window loaded and shown, on the command page, with nothing recorded yet.
     Main &started()
     {
-        writeDataFiles();
-        Main &m = loadMain();
-        m.Show();
-        clearRecords();
+        writeSlotFiles();
+        Main &m = StartedApp::started();
+        log.entries.clear();
+        window.topmostCalls.clear();
         return m;
     }
 
@@ -120,13 +125,6 @@ protected:
         window.topmostCalls.clear();
         platform.sound.played.clear();
         dialogs.clear();
-    }
-
-    static QStringList loadedNames()
-    {
-        QStringList out;
-        for (forms::Form *f : forms::Registry::instance().loadedForms()) out << f->Name();
-        return out;
     }
 
     Log log;

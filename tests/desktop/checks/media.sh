@@ -1,9 +1,11 @@
 # shellcheck shell=bash
+# shellcheck disable=SC2034  # reason is read by the runner that sources this file
 # Desktop checks of the media panel with the real player: a WAV file loaded with "Load" plays to its
 # end through the PulseAudio null sink with the visualisation running; a playlist of three MP3 files
-# opened with "List" plays through; the main window's mute box silences what the sink receives.
+# opened with "List" plays through; the main window's mute box silences what the sink receives and
+# a second click brings the sound back.
 # Sourced by the desktop runner after lib.sh, with the desktop started; each check starts its own
-# copy of the program and ends it. The media bench (bench/media_cpu.sh) uses the helpers too.
+# copy of the program and ends it. The media bench (bench/media/media_cpu.sh) uses the helpers too.
 #
 # Places below are pixels relative to the main window's top-left corner (15 twips a pixel); the
 # media panel lies at 2805, 1125 twips in the main window.
@@ -37,18 +39,27 @@ media_pactl() {
 # folder of the desktop's; sets MEDIA_FIXTURES.
 media_fixtures() {
   [[ -n "$MEDIA_FIXTURES" && -e "$MEDIA_FIXTURES/long.mp3" ]] && return 0
-  command -v sox >/dev/null && command -v lame >/dev/null || { media_fail "sox and lame are needed for the fixtures"; return 1; }
+  if ! command -v sox >/dev/null || ! command -v lame >/dev/null; then
+    media_fail "sox and lame are needed for the fixtures"
+    return 1
+  fi
   MEDIA_FIXTURES="$DESK_TMP/media-fixtures"
   mkdir -p "$MEDIA_FIXTURES"
   local f n=0
   timeout 30 sox -q -n -r 44100 -c 2 -b 16 "$MEDIA_FIXTURES/tone.wav" synth 4 sine 440 vol 0.5 || { media_fail "sox failed"; return 1; }
   for f in 523 659 784; do
     n=$((n + 1))
-    timeout 30 sox -q -n -r 44100 -c 2 -b 16 "$MEDIA_FIXTURES/t$n.wav" synth 1.5 sine "$f" vol 0.5 &&
-      timeout 30 lame --quiet -b 128 "$MEDIA_FIXTURES/t$n.wav" "$MEDIA_FIXTURES/track$n.mp3" || { media_fail "lame failed"; return 1; }
+    if ! timeout 30 sox -q -n -r 44100 -c 2 -b 16 "$MEDIA_FIXTURES/t$n.wav" synth 1.5 sine "$f" vol 0.5 ||
+      ! timeout 30 lame --quiet -b 128 "$MEDIA_FIXTURES/t$n.wav" "$MEDIA_FIXTURES/track$n.mp3"; then
+      media_fail "sox or lame failed"
+      return 1
+    fi
   done
-  timeout 30 sox -q -n -r 44100 -c 2 -b 16 "$MEDIA_FIXTURES/long.wav" synth 40 sine 330 vol 0.5 &&
-    timeout 60 lame --quiet -b 128 "$MEDIA_FIXTURES/long.wav" "$MEDIA_FIXTURES/long.mp3" || { media_fail "lame failed"; return 1; }
+  if ! timeout 30 sox -q -n -r 44100 -c 2 -b 16 "$MEDIA_FIXTURES/long.wav" synth 40 sine 330 vol 0.5 ||
+    ! timeout 60 lame --quiet -b 128 "$MEDIA_FIXTURES/long.wav" "$MEDIA_FIXTURES/long.mp3"; then
+    media_fail "sox or lame failed"
+    return 1
+  fi
   printf '%s\r\n' "$MEDIA_FIXTURES/track1.mp3" "$MEDIA_FIXTURES/track2.mp3" "$MEDIA_FIXTURES/track3.mp3" >"$MEDIA_FIXTURES/three.avp"
   return 0
 }
@@ -63,8 +74,8 @@ media_click() {
 # Answers every message box titled Tavimor that is up (the slot panels report missing files when
 # the first page click loads them).
 media_dismiss_boxes() {
-  local b i
-  for i in 1 2 3 4 5; do
+  local b _
+  for _ in 1 2 3 4 5; do
     b=$(find_window "$MEDIA_PID" dialog '^Tavimor$') || return 0
     press_key Return "$b"
     desk_poll 2 eval "! find_window $MEDIA_PID dialog '^Tavimor$' >/dev/null" || true
@@ -74,7 +85,7 @@ media_dismiss_boxes() {
 # Starts a fresh copy of the program with an alarm file, waits for its main window and opens the
 # media page; sets MEDIA_PID, MEDIA_MAIN, MEDIA_X and MEDIA_Y.
 media_start() {
-  local src w h
+  local src
   src=$(media_program_src)
   [[ -n "$src" && -x "$src/tavimor" ]] || { media_fail "no program folder to copy (PROGRAM_SRC)"; return 1; }
   desk_copy_program "$src"
@@ -88,13 +99,24 @@ media_start() {
     return 1
   fi
   MEDIA_MAIN=$(head -n1 <<<"$MEDIA_MAIN")
-  read -r MEDIA_X MEDIA_Y w h < <(window_geometry "$MEDIA_MAIN") || { media_fail "no geometry of the main window"; return 1; }
-  sleep 0.5
-  media_click "$MEDIA_PAGE_AT" || { media_fail "xdotool could not click"; return 1; }
-  sleep 0.3
-  media_dismiss_boxes
-  return 0
+  read -r MEDIA_X MEDIA_Y _ _ < <(window_geometry "$MEDIA_MAIN") || { media_fail "no geometry of the main window"; return 1; }
+  # The page click is repeated while the panel does not show (a click can come before the window
+  # takes input).
+  local _
+  for _ in 1 2 3; do
+    media_click "$MEDIA_PAGE_AT" || { media_fail "xdotool could not click"; return 1; }
+    sleep 0.3
+    media_dismiss_boxes
+    desk_poll 2 media_panel_shown && return 0
+  done
+  media_shot no-media-page
+  media_stop
+  media_fail "the media page did not open"
+  return 1
 }
+
+# True while the panel's "Load" button (dark grey at rest) is on the screen.
+media_panel_shown() { [[ $(pixel_at $((MEDIA_X + 194)) $((MEDIA_Y + 301))) == 404040 ]]; }
 
 media_stop() {
   [[ -n "$MEDIA_PID" ]] && desk_end_program "$MEDIA_PID"
@@ -106,7 +128,9 @@ media_stop() {
 media_choose() {
   local at=$1 title=$2 file=$3 dlg
   media_click "$at" || { media_fail "xdotool could not click"; return 1; }
-  if ! dlg=$(desk_poll_out 5 find_window "$MEDIA_PID" dialog "^$title\$"); then
+  # A click that only brought the window forward is given again.
+  if ! dlg=$(desk_poll_out 3 find_window "$MEDIA_PID" dialog "^$title\$") &&
+    ! { media_click "$at" && dlg=$(desk_poll_out 5 find_window "$MEDIA_PID" dialog "^$title\$"); }; then
     media_shot "no-dialog"
     media_fail "no dialog titled $title within 5 s; windows: $(window_list "$MEDIA_PID" | cut -f2,3 | tr '\t\n' ':;')"
     return 1
@@ -114,7 +138,10 @@ media_choose() {
   dlg=$(head -n1 <<<"$dlg")
   DISPLAY="$DESK_DISPLAY" timeout 3 xdotool windowactivate --sync "$dlg" >/dev/null 2>&1 || true
   sleep 0.2
-  desk_x xdotool type --delay 2 "$file" && desk_x xdotool key Return || { media_fail "xdotool could not type"; return 1; }
+  if ! desk_x xdotool type --delay 2 "$file" || ! desk_x xdotool key Return; then
+    media_fail "xdotool could not type"
+    return 1
+  fi
   desk_poll 5 eval "! find_window $MEDIA_PID dialog '^$title\$' >/dev/null" || { media_fail "the dialog stayed open"; return 1; }
 }
 
@@ -241,13 +268,16 @@ check_media_mute_silences_the_player() {
   media_choose "$MEDIA_LOAD_AT" "Load Media" "$MEDIA_FIXTURES/long.mp3" || { media_stop; return 1; }
   desk_poll 5 media_is_playing || { media_stop; media_fail "the long MP3 did not start"; return 1; }
   sleep 0.5
-  local loud quiet
+  local loud quiet again
   loud=$(media_record_rms 1)
   media_click "$MEDIA_MUTE_AT"
   sleep 0.5
   quiet=$(media_record_rms 1)
+  media_click "$MEDIA_MUTE_AT"
+  sleep 0.5
+  again=$(media_record_rms 1)
   media_stop
-  awk -v l="${loud:-0}" -v q="${quiet:-0}" 'BEGIN { exit !(l > 0.01 && q < l / 20) }' ||
-    { media_fail "RMS before the mute box $loud, after it $quiet"; return 1; }
+  awk -v l="${loud:-0}" -v q="${quiet:-0}" -v a="${again:-0}" 'BEGIN { exit !(l > 0.01 && q < l / 20 && a > l / 2) }' ||
+    { media_fail "RMS before the mute box $loud, muted $quiet, unmuted $again"; return 1; }
   return 0
 }

@@ -8,8 +8,6 @@
 # Pixel places are relative to the top-left corner of the main window (15 twips to a pixel); the
 # panels stand at 2805, 1125 twips, i.e. 187, 75 pixels.
 
-sl_program_src() { echo "${PROGRAM_SRC:-${TAVIMOR_PROGRAM_DIR:-}}"; }
-
 SL_PID=""
 SL_MAIN=""
 # Page labels "Progs" (480, 2520 twips, 1710 x 330) and "Favs" (480, 2940 twips): their centres.
@@ -28,77 +26,40 @@ SL_OK_Y=252
 SL_ORANGE=FF8000
 SL_YELLOW=FFFF00
 
-sl_fail() {
-  reason="$*"
-  echo "$*"
-  return 1
-}
-
-sl_shot() {
-  local dir=${ARTEFACTS:-$DESK_TMP}
-  screenshot "$dir/desktop-slots-$1.png"
-}
-
-# sl_lines FILE VALUE...: writes each value as one CR LF line.
-sl_lines() {
-  local file=$1; shift
-  : >"$file"
-  local v
-  for v in "$@"; do printf '%s\r\n' "$v" >>"$file"; done
-}
-
-# Starts a fresh copy of the program with Alarm.dat, Programs.dat and Directory.dat (so that no
-# message box comes up) and waits for its painted main window; sets SL_PID and SL_MAIN.
-sl_start() {
-  local src x y w h
-  src=$(sl_program_src)
-  [[ -n "$src" && -x "$src/tavimor" ]] || { sl_fail "no program folder to copy (PROGRAM_SRC)"; return 1; }
-  desk_copy_program "$src"
-  printf '12\r\n00\r\nAM\r\n0\r\n0\r\n0\r\n' >"$DESK_PROGRAM_DIR/Alarm.dat"
-  sl_lines "$DESK_PROGRAM_DIR/Programs.dat" "Editor" "${SL_SLOT1_PATH:-/nonexistent/tavimor-editor}" "" "" \
+# The slot files of the copy: slot 1 names a missing program (or SL_SLOT1_PATH), slot 2 has an
+# empty name and path.
+sl_slot_files() {
+  write_crlf_lines "$DESK_PROGRAM_DIR/Programs.dat" "Editor" "${SL_SLOT1_PATH:-/nonexistent/tavimor-editor}" "" "" \
     "Third" "/nonexistent/third" "Fourth" "/nonexistent/fourth" "Fifth" "/nonexistent/fifth"
-  sl_lines "$DESK_PROGRAM_DIR/Directory.dat" "/srv/one, old" "/srv/two" "/srv/three" "/srv/four" "/srv/five"
-  desk_launch || { sl_fail "$DESK_ERROR"; return 1; }
+  write_crlf_lines "$DESK_PROGRAM_DIR/Directory.dat" "/srv/one, old" "/srv/two" "/srv/three" "/srv/four" "/srv/five"
+}
+
+# Starts a fresh copy of the program with its slot files besides its Alarm.dat (so that no message
+# box comes up) and waits for its painted main window; sets SL_PID and SL_MAIN.
+sl_start() {
+  desk_start_painted slots sl_slot_files || return 1
   SL_PID=$DESK_PROGRAM_PID
-  if ! SL_MAIN=$(desk_poll_out 10 sl_main_window); then
-    sl_shot no-main-window
-    desk_end_program "$SL_PID"
-    sl_fail "no main window within 10 s: $(desk_program_tail)"
-    return 1
-  fi
-  SL_MAIN=$(head -n1 <<<"$SL_MAIN")
-  read -r x y w h < <(window_geometry "$SL_MAIN")
-  desk_poll 5 sl_painted_at $((x + w / 2)) $((y + h / 2)) || true
+  SL_MAIN=$DESK_MAIN
   return 0
 }
-
-# The main window: the program's window named Tavimor with the main window's size (7920 x 6045
-# twips); the tray icon's window has the same name and is only left out of window_list once the
-# tray host has taken it in.
-sl_main_window() {
-  local w type name x y ww hh
-  while IFS=$'\t' read -r w type name; do
-    [[ "$type" == normal && "$name" == Tavimor ]] || continue
-    read -r x y ww hh < <(window_geometry "$w") || continue
-    if ((ww == 7920 / 15 && hh == 6045 / 15)); then echo "$w"; return 0; fi
-  done < <(window_list "$SL_PID")
-  return 1
-}
-
-sl_painted_at() { [[ $(pixel_at "$1" "$2") != "0000FF" ]]; }
 
 sl_stop() { [[ -n "$SL_PID" ]] && desk_end_program "$SL_PID"; SL_PID=""; SL_MAIN=""; }
 
 # sl_click DX DY [BUTTON]: clicks at DX,DY of the main window.
-sl_click() {
-  local x y w h
-  read -r x y w h < <(window_geometry "$SL_MAIN") || return 1
-  click_at $((x + $1)) $((y + $2)) "${3:-1}"
+sl_click() { click_in "$SL_MAIN" "$@"; }
+
+# sl_click_slot AREA [BUTTON]: clicks a slot's label (AREA as sl_name_area or sl_dir_area give it)
+# 20 pixels from its left end, at half its height.
+sl_click_slot() {
+  local ax ay aw ah
+  read -r ax ay aw ah <<<"$1"
+  sl_click $((ax + 20)) $((ay + ah / 2)) "${2:-1}"
 }
 
+# sl_move DX DY: moves the pointer to DX,DY of the main window.
 sl_move() {
-  local x y w h
-  read -r x y w h < <(window_geometry "$SL_MAIN") || return 1
+  local x y
+  read -r x y < <(window_place "$SL_MAIN") || return 1
   desk_x xdotool mousemove $((x + $1)) $((y + $2))
 }
 
@@ -106,26 +67,34 @@ sl_move() {
 # smoothed edges of the letters but tells orange from yellow) the area (DX DY W H of the main window)
 # holds on a fresh screenshot.
 sl_colour_in() {
-  local shot="$DESK_TMP/slots.png" x y w h ax ay aw ah n
-  read -r x y w h < <(window_geometry "$SL_MAIN") || { echo 0; return 0; }
+  local shot="$DESK_TMP/slots.png" x y ax ay aw ah
+  read -r x y < <(window_place "$SL_MAIN") || { echo 0; return 0; }
   read -r ax ay aw ah <<<"$1"
   screenshot "$shot" || { echo 0; return 0; }
-  n=$(timeout 20 "$DESK_CONVERT" "$shot" -crop "${aw}x${ah}+$((x + ax))+$((y + ay))" +repage -fuzz 15% \
-    -fill black +opaque "#$2" -fill white -opaque "#$2" -format '%[fx:int(mean*w*h+0.5)]' info: 2>/dev/null)
-  echo "${n:-0}"
+  count_colour "$shot" $((x + ax)) $((y + ay)) "$aw" "$ah" "$2" 15%
 }
 
 sl_has_colour() { (($(sl_colour_in "$1" "$2") > 20)); }
 
-# sl_box TITLE_REGEX: the id of the program's message box with that title, within 5 s.
-sl_box() { desk_poll_out 5 find_window "$SL_PID" dialog "$1" | head -n1; }
-
-sl_no_box() { ! find_window "$SL_PID" dialog '.' >/dev/null; }
-
 # sl_answer BOX: presses Return on the box and waits until it is gone.
 sl_answer() {
   press_key Return "$1"
-  desk_poll 3 sl_no_box
+  desk_poll 3 no_dialog "$SL_PID"
+}
+
+# sl_box_answered TITLE_REGEX SHOT NO_BOX STAYS: the message box with that title comes within 5 s,
+# is photographed as SHOT and closes on Return. Otherwise it ends the program and fails with the
+# reason NO_BOX (no box came) or STAYS (it did not close).
+sl_box_answered() {
+  local box
+  if ! box=$(await_dialog "$SL_PID" "$1") || [[ -z "$box" ]]; then
+    desk_shot slots "$2"
+    sl_stop
+    desk_fail "$3"
+    return 1
+  fi
+  desk_shot slots "$2"
+  sl_answer "$box" || { sl_stop; desk_fail "$4"; return 1; }
 }
 
 # The file's CR LF lines joined by "|"; "malformed" when a line lacks its CR LF.
@@ -162,30 +131,30 @@ sl_open_page() {
 check_slots_progs_page_shows_the_names_of_programs_dat_and_lights_one() {
   sl_start || return 1
   if ! sl_open_page "$SL_PROGS_X" "$SL_PROGS_Y" "$(sl_name_area 1)"; then
-    sl_shot progs-page
+    desk_shot slots progs-page
     sl_stop
-    sl_fail "no orange name in slot 1 after three clicks on Progs"
+    desk_fail "no orange name in slot 1 after three clicks on Progs"
     return 1
   fi
-  sl_shot progs-page
+  desk_shot slots progs-page
   # Slot 2's name line is empty in the file: its label shows nothing.
   local n
   n=$(sl_colour_in "$(sl_name_area 2)" "$SL_ORANGE")
-  if ((n > 0)); then sl_stop; sl_fail "slot 2 shows $n orange pixels, though its name is empty"; return 1; fi
-  sl_has_colour "$(sl_name_area 3)" "$SL_ORANGE" || { sl_stop; sl_fail "slot 3 shows no orange name"; return 1; }
+  if ((n > 0)); then sl_stop; desk_fail "slot 2 shows $n orange pixels, though its name is empty"; return 1; fi
+  sl_has_colour "$(sl_name_area 3)" "$SL_ORANGE" || { sl_stop; desk_fail "slot 3 shows no orange name"; return 1; }
 
   # The mouse over slot 3 lights it yellow and leaves slot 1 orange.
   local ax ay aw ah
   read -r ax ay aw ah <<<"$(sl_name_area 3)"
   sl_move $((ax + 10)) $((ay + ah / 2))
   if ! desk_poll 3 sl_has_colour "$(sl_name_area 3)" "$SL_YELLOW"; then
-    sl_shot progs-hover
+    desk_shot slots progs-hover
     sl_stop
-    sl_fail "slot 3 did not turn yellow under the mouse"
+    desk_fail "slot 3 did not turn yellow under the mouse"
     return 1
   fi
-  sl_has_colour "$(sl_name_area 1)" "$SL_ORANGE" || { sl_stop; sl_fail "slot 1 is no longer orange"; return 1; }
-  sl_shot progs-hover
+  sl_has_colour "$(sl_name_area 1)" "$SL_ORANGE" || { sl_stop; desk_fail "slot 1 is no longer orange"; return 1; }
+  desk_shot slots progs-hover
   sl_stop
   return 0
 }
@@ -193,30 +162,15 @@ check_slots_progs_page_shows_the_names_of_programs_dat_and_lights_one() {
 # Both failures come from the real program start: an empty path (error 5) and a missing program.
 check_slots_program_slot_start_failures_are_reported() {
   sl_start || return 1
-  sl_open_page "$SL_PROGS_X" "$SL_PROGS_Y" "$(sl_name_area 1)" || { sl_stop; sl_fail "the Progs page did not show"; return 1; }
+  sl_open_page "$SL_PROGS_X" "$SL_PROGS_Y" "$(sl_name_area 1)" || { sl_stop; desk_fail "the Progs page did not show"; return 1; }
 
-  local ax ay aw ah box
-  read -r ax ay aw ah <<<"$(sl_name_area 2)"
-  sl_click $((ax + 20)) $((ay + ah / 2))
-  if ! box=$(sl_box '^Error$') || [[ -z "$box" ]]; then
-    sl_shot progs-empty-path
-    sl_stop
-    sl_fail "no box titled Error after a left click on the slot with the empty path"
-    return 1
-  fi
-  sl_shot progs-empty-path
-  sl_answer "$box" || { sl_stop; sl_fail "the Error box did not close on Return"; return 1; }
+  sl_click_slot "$(sl_name_area 2)"
+  sl_box_answered '^Error$' progs-empty-path "no box titled Error after a left click on the slot with the empty path" \
+    "the Error box did not close on Return" || return 1
 
-  read -r ax ay aw ah <<<"$(sl_name_area 1)"
-  sl_click $((ax + 20)) $((ay + ah / 2))
-  if ! box=$(sl_box '^Tavimor$') || [[ -z "$box" ]]; then
-    sl_shot progs-missing-program
-    sl_stop
-    sl_fail "no box titled Tavimor after a left click on the slot with a missing program"
-    return 1
-  fi
-  sl_shot progs-missing-program
-  sl_answer "$box" || { sl_stop; sl_fail "the box did not close on Return"; return 1; }
+  sl_click_slot "$(sl_name_area 1)"
+  sl_box_answered '^Tavimor$' progs-missing-program "no box titled Tavimor after a left click on the slot with a missing program" \
+    "the box did not close on Return" || return 1
   need_running "$SL_PID" || return 1
   sl_stop
   return 0
@@ -227,23 +181,15 @@ check_slots_program_slot_start_failures_are_reported() {
 check_slots_folder_slot_reports_the_missing_explorer() {
   sl_start || return 1
   if ! sl_open_page "$SL_FAVS_X" "$SL_FAVS_Y" "$(sl_dir_area 1)"; then
-    sl_shot favs-page
+    desk_shot slots favs-page
     sl_stop
-    sl_fail "no orange folder in slot 1 after three clicks on Favs"
+    desk_fail "no orange folder in slot 1 after three clicks on Favs"
     return 1
   fi
-  sl_shot favs-page
-  local ax ay aw ah box
-  read -r ax ay aw ah <<<"$(sl_dir_area 1)"
-  sl_click $((ax + 20)) $((ay + ah / 2))
-  if ! box=$(sl_box '^Tavimor$') || [[ -z "$box" ]]; then
-    sl_shot favs-explorer
-    sl_stop
-    sl_fail "no box titled Tavimor after a left click on a folder slot (Explorer is missing here)"
-    return 1
-  fi
-  sl_shot favs-explorer
-  sl_answer "$box" || { sl_stop; sl_fail "the box did not close on Return"; return 1; }
+  desk_shot slots favs-page
+  sl_click_slot "$(sl_dir_area 1)"
+  sl_box_answered '^Tavimor$' favs-explorer "no box titled Tavimor after a left click on a folder slot (Explorer is missing here)" \
+    "the box did not close on Return" || return 1
   need_running "$SL_PID" || return 1
   sl_stop
   return 0
@@ -253,35 +199,34 @@ check_slots_folder_slot_reports_the_missing_explorer() {
 # into the slot and the four other slots from their labels.
 check_slots_folder_chooser_ok_writes_the_slot() {
   sl_start || return 1
-  local file="$DESK_PROGRAM_DIR/Directory.dat" here chooser ax ay aw ah x y w h
+  local file="$DESK_PROGRAM_DIR/Directory.dat" here chooser x y
   here=$(realpath "$DESK_PROGRAM_DIR")
-  sl_open_page "$SL_FAVS_X" "$SL_FAVS_Y" "$(sl_dir_area 3)" || { sl_stop; sl_fail "the Favs page did not show"; return 1; }
+  sl_open_page "$SL_FAVS_X" "$SL_FAVS_Y" "$(sl_dir_area 3)" || { sl_stop; desk_fail "the Favs page did not show"; return 1; }
 
-  read -r ax ay aw ah <<<"$(sl_dir_area 3)"
-  sl_click $((ax + 20)) $((ay + ah / 2)) 3
+  sl_click_slot "$(sl_dir_area 3)" 3
   if ! chooser=$(desk_poll_out 5 find_window "$SL_PID" normal '^Choose Directory$'); then
-    sl_shot no-chooser
+    desk_shot slots no-chooser
     sl_stop
-    sl_fail "no window titled Choose Directory within 5 s of a right click on slot 3"
+    desk_fail "no window titled Choose Directory within 5 s of a right click on slot 3"
     return 1
   fi
   chooser=$(head -n1 <<<"$chooser")
-  sl_shot chooser
-  read -r x y w h < <(window_geometry "$chooser") || { sl_stop; sl_fail "cannot read the chooser's geometry"; return 1; }
+  desk_shot slots chooser
+  read -r x y _ _ < <(window_geometry "$chooser") || { sl_stop; desk_fail "cannot read the chooser's geometry"; return 1; }
   click_at $((x + SL_OK_X)) $((y + SL_OK_Y))
   if ! desk_poll 5 eval "! find_window $SL_PID normal '^Choose Directory$' >/dev/null"; then
-    sl_shot chooser-stays
+    desk_shot slots chooser-stays
     sl_stop
-    sl_fail "the chooser is still up 5 s after OK"
+    desk_fail "the chooser is still up 5 s after OK"
     return 1
   fi
   local expected="/srv/one, old|/srv/two|$here|/srv/four|/srv/five"
   if ! desk_poll 3 sl_file_holds "$file" "$expected"; then
-    sl_fail "Directory.dat holds $(sl_read_lines "$file"), expected $expected"
+    desk_fail "Directory.dat holds $(sl_read_lines "$file"), expected $expected"
     sl_stop
     return 1
   fi
-  sl_no_box || { sl_shot favs-box; sl_stop; sl_fail "a message box came up"; return 1; }
+  no_dialog "$SL_PID" || { desk_shot slots favs-box; sl_stop; desk_fail "a message box came up"; return 1; }
   need_running "$SL_PID" || return 1
   sl_stop
   return 0
@@ -289,22 +234,21 @@ check_slots_folder_chooser_ok_writes_the_slot() {
 
 # A program of our own, started for real from slot 1: a script that writes a marker file.
 check_slots_a_slot_starts_its_program_for_real() {
-  local dir marker ax ay aw ah
-  dir=$(mktemp -d "${DESK_TMP:-/tmp}/slot-program.XXXXXX") || { sl_fail "no temporary folder"; return 1; }
+  local dir marker
+  dir=$(mktemp -d "${DESK_TMP:-/tmp}/slot-program.XXXXXX") || { desk_fail "no temporary folder"; return 1; }
   marker="$dir/started"
   printf '#!/bin/sh\necho started > "%s"\n' "$marker" >"$dir/marker.sh"
   chmod +x "$dir/marker.sh"
   SL_SLOT1_PATH="$dir/marker.sh" sl_start || return 1
-  sl_open_page "$SL_PROGS_X" "$SL_PROGS_Y" "$(sl_name_area 1)" || { sl_stop; sl_fail "the Progs page did not show"; return 1; }
-  read -r ax ay aw ah <<<"$(sl_name_area 1)"
-  sl_click $((ax + 20)) $((ay + ah / 2))
+  sl_open_page "$SL_PROGS_X" "$SL_PROGS_Y" "$(sl_name_area 1)" || { sl_stop; desk_fail "the Progs page did not show"; return 1; }
+  sl_click_slot "$(sl_name_area 1)"
   if ! desk_poll 5 test -e "$marker"; then
-    sl_shot real-program
+    desk_shot slots real-program
     sl_stop
-    sl_fail "the slot's program did not run (no marker file within 5 s)"
+    desk_fail "the slot's program did not run (no marker file within 5 s)"
     return 1
   fi
-  sl_no_box || { sl_shot real-program; sl_stop; sl_fail "a message box came up although the program started"; return 1; }
+  no_dialog "$SL_PID" || { desk_shot slots real-program; sl_stop; desk_fail "a message box came up although the program started"; return 1; }
   sl_stop
   return 0
 }

@@ -1,0 +1,158 @@
+#include "media/LineBox.h"
+
+#include "forms/units.h"
+
+#include <QBasicTimer>
+#include <QPainter>
+#include <QTimerEvent>
+#include <QWidget>
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// Repaints of the screen at most this often; the frames may come faster.
+constexpr int kRefreshMs = 16;
+
+QRgb rgbOf(long bgr)
+{
+    return qRgb(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+long bgrOf(QRgb c) { return long(qRed(c)) | (long(qGreen(c)) << 8) | (long(qBlue(c)) << 16); }
+
+} // namespace
+
+class LineBoxSurface : public QWidget {
+public:
+    LineBox *box = nullptr;
+    QBasicTimer refresh;
+    // The pixels changed since the last repaint: left, top, right, bottom (inclusive); empty when
+    // right < left.
+    int dirtyLeft = 0, dirtyTop = 0, dirtyRight = -1, dirtyBottom = -1;
+
+    // Asks for a repaint of the pixels at the next refresh; the refresh keeps running while the
+    // drawing goes on.
+    void touch(int left, int top, int right, int bottom)
+    {
+        if (dirtyRight < dirtyLeft) {
+            dirtyLeft = left;
+            dirtyTop = top;
+            dirtyRight = right;
+            dirtyBottom = bottom;
+        } else {
+            dirtyLeft = std::min(dirtyLeft, left);
+            dirtyTop = std::min(dirtyTop, top);
+            dirtyRight = std::max(dirtyRight, right);
+            dirtyBottom = std::max(dirtyBottom, bottom);
+        }
+        if (!refresh.isActive()) refresh.start(kRefreshMs, Qt::PreciseTimer, this);
+    }
+    void touchAll() { touch(0, 0, width() - 1, height() - 1); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!box) return;
+        QPainter p(this);
+        p.drawImage(0, 0, box->image_);
+    }
+    void timerEvent(QTimerEvent *e) override
+    {
+        if (e->timerId() != refresh.timerId()) {
+            QWidget::timerEvent(e);
+            return;
+        }
+        if (dirtyRight >= dirtyLeft) {
+            // Only what changed goes to the screen.
+            update(QRect(QPoint(dirtyLeft, dirtyTop), QPoint(dirtyRight, dirtyBottom)));
+            dirtyRight = dirtyLeft - 1;
+        } else {
+            refresh.stop();
+        }
+    }
+};
+
+LineBox::LineBox(forms::Container &parent, const QString &name)
+    : forms::Control(parent, name, new LineBoxSurface), surface_(static_cast<LineBoxSurface *>(widget()))
+{
+    surface_->box = this;
+    surface_->setAttribute(Qt::WA_OpaquePaintEvent);
+    resizeImage();
+}
+
+void LineBox::Move(int left, int top, int width, int height)
+{
+    forms::Control::Move(left, top, width, height);
+    resizeImage();
+}
+
+void LineBox::setBackColor(long bgr)
+{
+    forms::Control::setBackColor(bgr);
+    if (!image_.isNull() && image_.size() == surface_->size()) return;
+    resizeImage();
+}
+
+void LineBox::resizeImage()
+{
+    const QSize size = surface_->size().expandedTo(QSize(1, 1));
+    if (image_.size() == size) return;
+    QImage bigger(size, QImage::Format_RGB32);
+    bigger.fill(rgbOf(BackColor()));
+    if (!image_.isNull()) QPainter(&bigger).drawImage(0, 0, image_);
+    image_ = bigger;
+    changed();
+}
+
+void LineBox::changed()
+{
+    if (surface_) surface_->touchAll();
+}
+
+void LineBox::Cls()
+{
+    image_.fill(rgbOf(BackColor()));
+    changed();
+}
+
+void LineBox::Line(int x1, int y1, int x2, int y2, long colour)
+{
+    using forms::toPixels;
+    int x = toPixels(x1), y = toPixels(y1);
+    const int xEnd = toPixels(x2), yEnd = toPixels(y2);
+    const int w = image_.width(), h = image_.height();
+    const QRgb c = rgbOf(colour);
+    uchar *bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+
+    const int left = std::max(0, std::min(x, xEnd)), right = std::min(w - 1, std::max(x, xEnd));
+    const int top = std::max(0, std::min(y, yEnd)), bottom = std::min(h - 1, std::max(y, yEnd));
+    if (left > right || top > bottom) return; // wholly outside the box
+    if (surface_) surface_->touch(left, top, right, bottom);
+
+    // Bresenham's line, each pixel clipped to the image.
+    const int dx = std::abs(xEnd - x), sx = x < xEnd ? 1 : -1;
+    const int dy = -std::abs(yEnd - y), sy = y < yEnd ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+        if (x >= 0 && x < w && y >= 0 && y < h) reinterpret_cast<QRgb *>(bits + y * stride)[x] = c;
+        if (x == xEnd && y == yEnd) break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
+long LineBox::Point(int x, int y) const
+{
+    const int px = forms::toPixels(x), py = forms::toPixels(y);
+    if (px < 0 || py < 0 || px >= image_.width() || py >= image_.height()) return -1;
+    return bgrOf(image_.pixel(px, py));
+}
