@@ -760,8 +760,10 @@ void Timer::setEnabled(bool e)
 
 void Timer::update()
 {
+    // Like the system timers the forms were made for, a timer ticks at most once per granule of the
+    // system clock: a shorter interval waits for the next granule.
     if (enabled_ && interval_ > 0)
-        timer_->start(interval_);
+        timer_->start(std::max(interval_, kTimerGranuleMs));
     else
         timer_->stop();
 }

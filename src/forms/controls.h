@@ -297,6 +297,9 @@ private:
     QString pattern_ = QStringLiteral("*.*");
 };
 
+// The shortest spacing of timer ticks, in milliseconds.
+constexpr int kTimerGranuleMs = 15;
+
 class Timer {
 public:
     Timer(Container &parent, const QString &name, int intervalMs, bool enabled = true);
