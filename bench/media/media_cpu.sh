@@ -34,6 +34,22 @@ ticks_per_s=$(getconf CLK_TCK)
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 main_ticks() { awk '{ print $14 + $15 }' "/proc/$1/task/$1/stat"; }
 
+# Each thread's id, name and ticks so far, one a line.
+thread_ticks() {
+  local t
+  for t in /proc/"$1"/task/*; do
+    [[ -r $t/stat ]] || continue
+    printf '%s %s %s\n' "${t##*/}" "$(tr ' ' '_' <"$t/comm")" "$(awk '{ print $14 + $15 }' "$t/stat")"
+  done
+}
+
+# thread_shares BEFORE AFTER SECONDS: the share of one core that each thread used in between
+# (those that used any), to tell the user interface from the player's own threads.
+thread_shares() {
+  awk -v hz="$ticks_per_s" -v s="$3" 'NR == FNR { t[$1] = $3; next }
+    ($1 in t) && $3 > t[$1] { printf "  thread %-20s %6.2f %%\n", $2, 100 * ($3 - t[$1]) / hz / s }' <(echo "$1") <(echo "$2")
+}
+
 # measure LABEL SECONDS: prints the share of one core that the program used over the window, all
 # threads and the main thread alone.
 measure() {
@@ -47,7 +63,17 @@ measure() {
 
 desk_start || { echo "no desktop: $DESK_ERROR" >&2; exit 1; }
 media_fixtures || { echo "$reason" >&2; exit 1; }
-media_start || { echo "$reason" >&2; exit 1; }
+# A start whose page click went astray (the window manager can still be placing the window) is
+# tried again with a fresh copy.
+started=0
+for _ in 1 2 3; do
+  if media_start; then
+    started=1
+    break
+  fi
+  echo "start: $reason; trying again" >&2
+done
+((started)) || { echo "$reason" >&2; exit 1; }
 sleep 2
 measure "idle on the media page" "$SECONDS_MEASURED" || exit 1
 media_choose "$MEDIA_LOAD_AT" "Load Media" "$MEDIA_FIXTURES/long.mp3" || { echo "$reason" >&2; exit 1; }
@@ -57,5 +83,7 @@ shot="$DESK_TMP/bench.png"
 screenshot "$shot"
 lit=$(media_ani_pixels "$shot")
 ((${lit:-0} > 200)) || { echo "the visualisation is not running (${lit:-?} lit pixels)" >&2; exit 1; }
+threads_before=$(thread_ticks "$MEDIA_PID")
 measure "MP3 playing, visualisation running" "$SECONDS_MEASURED" || exit 1
+thread_shares "$threads_before" "$(thread_ticks "$MEDIA_PID")" "$SECONDS_MEASURED"
 desk_alive "$MEDIA_PID" || { echo "the program ended: $(desk_program_tail)" >&2; exit 1; }

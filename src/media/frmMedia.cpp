@@ -51,6 +51,14 @@ QString playingTimeText(qint16 seconds)
     return locale.toString(QTime(0, 0).addSecs(seconds), format);
 }
 
+// The background of a transport button, lit or at rest. The tick sets it ten times a second; a
+// colour that is already there is left alone, so the button is not repainted for nothing.
+void highlight(Label &button, bool lit)
+{
+    const long colour = lit ? kHighlight : kButtonBack;
+    if (button.BackColor() != colour) button.setBackColor(colour);
+}
+
 // A label button of the panel: centred, bold, orange on dark grey.
 void button(Label &l, const QString &caption, int left, int top, int width, int height, double size)
 {
@@ -392,9 +400,9 @@ void frmMedia::Timer1_Timer()
             Media1->PlayerState() == platform::mpStopped)
             Media1->StartPlayback();
     });
-    attempt([&] { medPlay.setBackColor(Media1->PlayerState() == platform::mpPlaying ? kHighlight : kButtonBack); });
-    attempt([&] { medPause.setBackColor(Media1->PlayerState() == platform::mpPaused ? kHighlight : kButtonBack); });
-    attempt([&] { medStop.setBackColor(Media1->PlayerState() == platform::mpStopped ? kHighlight : kButtonBack); });
+    attempt([&] { highlight(medPlay, Media1->PlayerState() == platform::mpPlaying); });
+    attempt([&] { highlight(medPause, Media1->PlayerState() == platform::mpPaused); });
+    attempt([&] { highlight(medStop, Media1->PlayerState() == platform::mpStopped); });
     if (playlistMode()) attempt([&] { titleLine(); });
 }
 

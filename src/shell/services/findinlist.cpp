@@ -49,9 +49,17 @@ void DrawProgressBar(forms::PictureBox &pic, qint16 value, double max)
     attempt([&] { pic.setAutoRedraw(true); });
     attempt([&] { pic.setFillStyle(forms::vbFSSolid); });
     attempt([&] { pic.setDrawStyle(forms::vbSolid); });
-    attempt([&] { pic.setFontName(QStringLiteral("MS Sans Serif")); });
-    attempt([&] { pic.setFontSize(8.25); });
-    attempt([&] { pic.setFontBold(false); });
+    // The position bar is drawn ten times a second: properties that already hold their values
+    // are left alone, which spares the font and palette work of setting them again.
+    attempt([&] {
+        if (pic.FontName() != QLatin1String("MS Sans Serif")) pic.setFontName(QStringLiteral("MS Sans Serif"));
+    });
+    attempt([&] {
+        if (pic.FontSize() != 8.25) pic.setFontSize(8.25);
+    });
+    attempt([&] {
+        if (pic.FontBold()) pic.setFontBold(false);
+    });
 
     // The bar's width; one that cannot be computed (a max of 0) counts as 0.
     double barWidth = 0;
@@ -69,5 +77,7 @@ void DrawProgressBar(forms::PictureBox &pic, qint16 value, double max)
 
     attempt([&] { pic.setCurrentX(width / 2 - 100); });
     attempt([&] { pic.setCurrentY(height / 2 - 125); });
-    attempt([&] { pic.setForeColor(forms::rgb(192, 192, 192)); });
+    attempt([&] {
+        if (pic.ForeColor() != forms::rgb(192, 192, 192)) pic.setForeColor(forms::rgb(192, 192, 192));
+    });
 }
