@@ -8,6 +8,7 @@
 #include "runtime/error.h"
 #include "runtime/textfile.h"
 #include "runtime/texts.h"
+#include "shell/services/filetext.h"
 #include "shell/services/services.h"
 
 using namespace forms;
@@ -19,18 +20,6 @@ const QString frmPlaylist::kMediaPattern = QStringLiteral(
 namespace {
 
 const QString kPlaylistFilter = QStringLiteral("Audio/Video playlists *.avp|*.avp");
-
-// Closes file 1 after a failure. An output is dropped, so the file on disk stays as it was before
-// the save; an input is closed.
-void closeFile1AfterFailure()
-{
-    rt::TextFile &file = rt::file1();
-    file.abandon();
-    try {
-        file.close();
-    } catch (const rt::Error &) {
-    }
-}
 
 // Runs one step of the hand-over's start, going on with the next when it fails.
 template <class F> void step(F &&f)
@@ -256,7 +245,7 @@ void frmPlaylist::mnuLOAD_Click()
         filenametext.setCaption(FileNameOfPath(Dialog1.FileName));
         PlaySoundFile(QStringLiteral("Beep.wav"));
     } catch (const rt::Error &e) {
-        closeFile1AfterFailure();
+        CloseFile1AfterFailure();
         setHourglass(false);
         if (e.number() != rt::err::DialogCancelled) MsgBox(rt::failureText(QStringLiteral("Error loading file - "), e));
         DialogBracketClose();
@@ -290,7 +279,7 @@ void frmPlaylist::mnuSave_Click()
         filenametext.setCaption(FileNameOfPath(Dialog1.FileName));
         PlaySoundFile(QStringLiteral("Beep.wav"));
     } catch (const rt::Error &e) {
-        closeFile1AfterFailure();
+        CloseFile1AfterFailure();
         plyLIST.setVisible(true);
         setHourglass(false);
         if (e.number() != rt::err::DialogCancelled) MsgBox(rt::failureText(QStringLiteral("Error saving file - "), e));
