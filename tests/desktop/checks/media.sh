@@ -92,7 +92,7 @@ media_start() {
   printf '12\r\n00\r\nAM\r\n0\r\n0\r\n0\r\n' >"$DESK_PROGRAM_DIR/Alarm.dat"
   desk_launch || { media_fail "$DESK_ERROR"; return 1; }
   MEDIA_PID=$DESK_PROGRAM_PID
-  if ! MEDIA_MAIN=$(desk_poll_out 10 find_window "$MEDIA_PID" normal '^Tavimor$'); then
+  if ! MEDIA_MAIN=$(desk_poll_out 10 find_main_window "$MEDIA_PID"); then
     media_shot no-main-window
     media_stop
     media_fail "no main window within 10 s: $(desk_program_tail)"
@@ -100,10 +100,11 @@ media_start() {
   fi
   MEDIA_MAIN=$(head -n1 <<<"$MEDIA_MAIN")
   read -r MEDIA_X MEDIA_Y _ _ < <(window_geometry "$MEDIA_MAIN") || { media_fail "no geometry of the main window"; return 1; }
+  desk_wait_painted "$MEDIA_MAIN" || true
   # The page click is repeated while the panel does not show (a click can come before the window
   # takes input).
   local _
-  for _ in 1 2 3; do
+  for _ in 1 2 3 4 5; do
     media_click "$MEDIA_PAGE_AT" || { media_fail "xdotool could not click"; return 1; }
     sleep 0.3
     media_dismiss_boxes
