@@ -7,6 +7,9 @@
 #
 #   bash bench/media/media_cpu.sh PROGRAM_FOLDER [SECONDS]
 #
+# With MEDIA_BENCH_PERF=FILE set, a profile of the main thread (perf, call stacks) is recorded
+# into FILE for as long again after the playing window, while the file still plays.
+#
 # Goal: under 5 % of one core while the visualisation runs.
 set -uo pipefail
 
@@ -86,4 +89,8 @@ lit=$(media_ani_pixels "$shot")
 threads_before=$(thread_ticks "$MEDIA_PID")
 measure "MP3 playing, visualisation running" "$SECONDS_MEASURED" || exit 1
 thread_shares "$threads_before" "$(thread_ticks "$MEDIA_PID")" "$SECONDS_MEASURED"
+if [[ -n "${MEDIA_BENCH_PERF:-}" ]]; then
+  perf record -q -F 4000 --call-graph dwarf -t "$MEDIA_PID" -o "$MEDIA_BENCH_PERF" -- sleep "$SECONDS_MEASURED" ||
+    echo "perf record failed" >&2
+fi
 desk_alive "$MEDIA_PID" || { echo "the program ended: $(desk_program_tail)" >&2; exit 1; }

@@ -734,45 +734,6 @@ void FileListBox::Refresh()
     setting_ = false;
 }
 
-// ---- Timer ----------------------------------------------------------------------------------
-
-Timer::Timer(Container &parent, const QString &name, int intervalMs, bool enabled)
-    : name_(name), timer_(new QTimer(parent.containerWidget())), interval_(intervalMs), enabled_(enabled)
-{
-    timer_->setTimerType(Qt::PreciseTimer);
-    QObject::connect(timer_, &QTimer::timeout, timer_, [this] { fire(); });
-    update();
-}
-
-Timer::~Timer() { delete timer_; }
-
-void Timer::setInterval(int ms)
-{
-    interval_ = ms;
-    update();
-}
-
-void Timer::setEnabled(bool e)
-{
-    enabled_ = e;
-    update();
-}
-
-void Timer::update()
-{
-    // Like the system timers the forms were made for, a timer ticks at most once per granule of the
-    // system clock: a shorter interval waits for the next granule.
-    if (enabled_ && interval_ > 0)
-        timer_->start(std::max(interval_, kTimerGranuleMs));
-    else
-        timer_->stop();
-}
-
-void Timer::fire()
-{
-    if (Tick) dispatch(Tick);
-}
-
 // ---- Program-wide ---------------------------------------------------------------------------
 
 void DoEvents()

@@ -1,18 +1,19 @@
 #include "media/LineBox.h"
 
+#include "forms/controls.h"
 #include "forms/units.h"
 
-#include <QBasicTimer>
+#include <QPaintEvent>
 #include <QPainter>
-#include <QTimerEvent>
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
 
 namespace {
 
-// Repaints of the screen at most this often; the frames may come faster.
-constexpr int kRefreshMs = 16;
+// The screen shows the drawing at most this often (two granules of the timers' clock); the frames
+// may come faster. The refresh ticks on the timers' clock, in the same wake-up as the frames.
+constexpr int kRefreshMs = 2 * forms::kTimerGranuleMs;
 
 QRgb rgbOf(long bgr)
 {
@@ -25,8 +26,13 @@ long bgrOf(QRgb c) { return long(qRed(c)) | (long(qGreen(c)) << 8) | (long(qBlue
 
 class LineBoxSurface : public QWidget {
 public:
+    explicit LineBoxSurface(forms::Container &parent, const QString &name)
+        : refresh(parent, name + QStringLiteral("Refresh"), kRefreshMs, false)
+    {
+        refresh.Tick = [this] { showChanges(); };
+    }
     LineBox *box = nullptr;
-    QBasicTimer refresh;
+    forms::Timer refresh;
     // The pixels changed since the last repaint: left, top, right, bottom (inclusive); empty when
     // right < left.
     int dirtyLeft = 0, dirtyTop = 0, dirtyRight = -1, dirtyBottom = -1;
@@ -46,35 +52,34 @@ public:
             dirtyRight = std::max(dirtyRight, right);
             dirtyBottom = std::max(dirtyBottom, bottom);
         }
-        if (!refresh.isActive()) refresh.start(kRefreshMs, Qt::PreciseTimer, this);
+        if (!refresh.Enabled()) refresh.setEnabled(true);
     }
     void touchAll() { touch(0, 0, width() - 1, height() - 1); }
 
 protected:
-    void paintEvent(QPaintEvent *) override
+    void paintEvent(QPaintEvent *e) override
     {
         if (!box) return;
         QPainter p(this);
-        p.drawImage(0, 0, box->image_);
+        const QRect r = e->rect();
+        p.drawImage(r.topLeft(), box->image_, r);
     }
-    void timerEvent(QTimerEvent *e) override
+
+private:
+    void showChanges()
     {
-        if (e->timerId() != refresh.timerId()) {
-            QWidget::timerEvent(e);
-            return;
-        }
         if (dirtyRight >= dirtyLeft) {
             // Only what changed goes to the screen.
             update(QRect(QPoint(dirtyLeft, dirtyTop), QPoint(dirtyRight, dirtyBottom)));
             dirtyRight = dirtyLeft - 1;
         } else {
-            refresh.stop();
+            refresh.setEnabled(false);
         }
     }
 };
 
 LineBox::LineBox(forms::Container &parent, const QString &name)
-    : forms::Control(parent, name, new LineBoxSurface), surface_(static_cast<LineBoxSurface *>(widget()))
+    : forms::Control(parent, name, new LineBoxSurface(parent, name)), surface_(static_cast<LineBoxSurface *>(widget()))
 {
     surface_->box = this;
     surface_->setAttribute(Qt::WA_OpaquePaintEvent);

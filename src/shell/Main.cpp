@@ -431,6 +431,10 @@ void Main::Form_Click() { ShowActivePanel(); }
 void Main::AlarmTimer_Timer()
 {
     const QDateTime now = rt::now();
+    // The labels show whole seconds; the ticks come some seventy times a second.
+    const qint64 second = now.date().toJulianDay() * 86400 + now.time().msecsSinceStartOfDay() / 1000;
+    if (second == shownSecond_) return;
+    shownSecond_ = second;
     Timelbl.setCaption(rt::timeText(now.time()));
     Datelbl.setCaption(rt::dateText(now.date()));
 }

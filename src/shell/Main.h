@@ -144,5 +144,8 @@ private:
                   const std::vector<forms::Form &(*)()> &hidden);
     void light(forms::Label &l);
     bool trayMessage_ = false;
+    // The second and the day that the clock labels show (their texts are made again only when
+    // one of them changes).
+    qint64 shownSecond_ = -1;
     void wireEvents();
 };

@@ -248,14 +248,29 @@ TEST_F(Pages, ALitLabelStaysYellowUntilAnotherHoverHandlerResetsIt)
     EXPECT_EQ(m.Min.ForeColor(), colors::Grey);
 }
 
-TEST_F(Pages, TheClockWritesTimeAndDateOnEveryTick)
+// The clock labels follow the clock's second and day, forwards and backwards.
+TEST_F(Pages, TheClockShowsTimeAndDateOfEachTick)
 {
     Main &m = started();
     EXPECT_EQ(m.AlarmTimer.Interval(), 10);
-    clock.set(QDateTime(QDate(2027, 1, 2), QTime(13, 4, 5)));
-    m.AlarmTimer.fire();
-    EXPECT_EQ(m.Timelbl.Caption(), QStringLiteral("01:04:05 PM"));
-    EXPECT_EQ(m.Datelbl.Caption(), QStringLiteral("02/01/2027"));
+    struct Case {
+        QDateTime at;
+        const char *time, *date;
+    };
+    const Case cases[] = {
+        {QDateTime(QDate(2027, 1, 2), QTime(13, 4, 5)), "01:04:05 PM", "02/01/2027"},
+        {QDateTime(QDate(2027, 1, 2), QTime(13, 4, 5, 990)), "01:04:05 PM", "02/01/2027"},
+        {QDateTime(QDate(2027, 1, 2), QTime(13, 4, 6)), "01:04:06 PM", "02/01/2027"},
+        {QDateTime(QDate(2027, 1, 3), QTime(13, 4, 6)), "01:04:06 PM", "03/01/2027"}, // the next day, same time
+        {QDateTime(QDate(2027, 1, 3), QTime(0, 0, 0)), "12:00:00 AM", "03/01/2027"},  // set back
+        {QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)), "11:59:59 PM", "31/12/2026"},
+    };
+    for (const Case &c : cases) {
+        clock.set(c.at);
+        m.AlarmTimer.fire();
+        EXPECT_EQ(m.Timelbl.Caption(), QString::fromLatin1(c.time)) << c.at.toString(Qt::ISODateWithMs).toStdString();
+        EXPECT_EQ(m.Datelbl.Caption(), QString::fromLatin1(c.date)) << c.at.toString(Qt::ISODateWithMs).toStdString();
+    }
 }
 
 TEST_F(Pages, TheProgramFolderHasOneTrailingSeparator)
