@@ -153,7 +153,7 @@ int main(int argc, char **argv)
     measure(500, frame);
     report("frame, shown", measure(frames, frame));
     report("event processing alone (DoEvents)", measure(frames, [] { forms::DoEvents(); }));
-    // What the screen takes at each refresh (every 16 ms while the frames draw): the whole box.
+    // What the screen takes at each refresh (every 30 ms while the frames draw): the whole box.
     report("repaint of the whole box", measure(std::max(100, frames / 20), [&] { media.Ani.widget()->repaint(); }));
     media.Ani.setVisible(false);
     forms::DoEvents();
