@@ -24,8 +24,6 @@ MEDIA_MUTE_AT="204 378"
 # The picture area (Ani: 45, 0 and 4515 x 3300 twips in the panel), a little inside its edges.
 MEDIA_ANI_GEOMETRY="297x216+192+77"
 
-media_program_src() { echo "${PROGRAM_SRC:-${TAVIMOR_PROGRAM_DIR:-}}"; }
-
 media_fail() {
   reason="$*"
   return 1
@@ -85,22 +83,10 @@ media_dismiss_boxes() {
 # Starts a fresh copy of the program with an alarm file, waits for its main window and opens the
 # media page; sets MEDIA_PID, MEDIA_MAIN, MEDIA_X and MEDIA_Y.
 media_start() {
-  local src
-  src=$(media_program_src)
-  [[ -n "$src" && -x "$src/tavimor" ]] || { media_fail "no program folder to copy (PROGRAM_SRC)"; return 1; }
-  desk_copy_program "$src"
-  printf '12\r\n00\r\nAM\r\n0\r\n0\r\n0\r\n' >"$DESK_PROGRAM_DIR/Alarm.dat"
-  desk_launch || { media_fail "$DESK_ERROR"; return 1; }
+  desk_start_painted media || return 1
   MEDIA_PID=$DESK_PROGRAM_PID
-  if ! MEDIA_MAIN=$(desk_poll_out 10 find_main_window "$MEDIA_PID"); then
-    media_shot no-main-window
-    media_stop
-    media_fail "no main window within 10 s: $(desk_program_tail)"
-    return 1
-  fi
-  MEDIA_MAIN=$(head -n1 <<<"$MEDIA_MAIN")
+  MEDIA_MAIN=$DESK_MAIN
   read -r MEDIA_X MEDIA_Y _ _ < <(window_geometry "$MEDIA_MAIN") || { media_fail "no geometry of the main window"; return 1; }
-  desk_wait_painted "$MEDIA_MAIN" || true
   # The page click is repeated while the panel does not show (a click can come before the window
   # takes input).
   local _

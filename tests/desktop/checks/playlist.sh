@@ -9,8 +9,6 @@
 # Pixel places are relative to the top-left corner of the main window (15 twips to a pixel); the
 # panels lie at 2805, 1125 twips in it.
 
-pl_program_src() { echo "${PROGRAM_SRC:-${TAVIMOR_PROGRAM_DIR:-}}"; }
-
 PL_PID=""
 PL_MAIN=""
 PL_PANEL_X=187
@@ -103,34 +101,27 @@ pl_dismiss_boxes() {
 
 pl_stop() { [[ -n "$PL_PID" ]] && desk_end_program "$PL_PID"; PL_PID=""; PL_MAIN=""; }
 
-check_playlist_build_save_load_transfer_plays() {
-  local src music lists x y w h
-  src=$(pl_program_src)
-  [[ -n "$src" && -x "$src/tavimor" ]] || { pl_fail "no program folder to copy (PROGRAM_SRC)"; return 1; }
-  command -v sox >/dev/null || { pl_fail "sox is not installed"; return 1; }
-  desk_copy_program "$src"
-  printf '12\r\n00\r\nAM\r\n0\r\n0\r\n0\r\n' >"$DESK_PROGRAM_DIR/Alarm.dat"
-  # The folder of audio files: the last sub-folder of the program folder, where the browser starts.
-  music="$DESK_PROGRAM_DIR/zmusic"
-  lists="$DESK_TMP/lists"
-  mkdir -p "$music" "$lists"
-  local n
+# The folder of audio files: the last sub-folder of the program folder, where the browser starts.
+# Run by desk_start_copy on the fresh copy.
+pl_add_music() {
+  local music=$DESK_PROGRAM_DIR/zmusic n
+  mkdir -p "$music"
   for n in 1 2 3; do
-    sox -q -n -r 44100 -c 2 -b 16 "$music/tone$n.wav" synth 30 sine $((300 * n)) vol 0.2 || { pl_fail "sox failed"; return 1; }
+    sox -q -n -r 44100 -c 2 -b 16 "$music/tone$n.wav" synth 30 sine $((300 * n)) vol 0.2 || return 1
   done
   : >"$music/notes.txt" # not a media file: the browser does not list it
+}
 
-  desk_launch || { pl_fail "$DESK_ERROR"; return 1; }
+check_playlist_build_save_load_transfer_plays() {
+  local music lists x y w h
+  command -v sox >/dev/null || { pl_fail "sox is not installed"; return 1; }
+  desk_start_painted playlist pl_add_music || return 1
   PL_PID=$DESK_PROGRAM_PID
-  if ! PL_MAIN=$(desk_poll_out 10 find_main_window "$PL_PID"); then
-    pl_shot no-main-window
-    pl_stop
-    pl_fail "no main window within 10 s: $(desk_program_tail)"
-    return 1
-  fi
-  PL_MAIN=$(head -n1 <<<"$PL_MAIN")
-  read -r x y w h < <(window_geometry "$PL_MAIN")
-  desk_poll 5 eval "[[ \$(pixel_at $((x + w / 2)) $((y + h / 2))) != 0000FF ]]" || true
+  PL_MAIN=$DESK_MAIN
+  music="$DESK_PROGRAM_DIR/zmusic"
+  [[ -e "$music/tone3.wav" ]] || { pl_stop; pl_fail "sox failed"; return 1; }
+  lists="$DESK_TMP/lists"
+  mkdir -p "$lists"
 
   # The "Playlist" page label (480, 3780 twips; 1710 x 345).
   pl_click $(((480 + 855) / 15)) $(((3780 + 172) / 15)) || { pl_stop; pl_fail "xdotool could not click"; return 1; }
