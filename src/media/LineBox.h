@@ -1,7 +1,7 @@
 #pragma once
 // The picture box of the visualisation: straight lines drawn in twips into the box's own image,
-// clipped to it, with nothing allocated per line, and shown on the screen at the display's pace
-// (the image is exact at once; the screen catches up within one refresh).
+// clipped to it, with nothing allocated per line, and shown on the screen every other granule of
+// the timers' clock (the image is exact at once; the screen catches up within one refresh).
 #include "forms/control.h"
 
 #include <QImage>
