@@ -11,6 +11,16 @@
 
 namespace forms {
 
+Qt::Alignment qtAlign(Alignment a, bool vcenter)
+{
+    Qt::Alignment v = vcenter ? Qt::AlignVCenter : Qt::AlignTop;
+    switch (a) {
+    case vbRightJustify: return Qt::AlignRight | v;
+    case vbCenter: return Qt::AlignHCenter | v;
+    default: return Qt::AlignLeft | v;
+    }
+}
+
 namespace {
 
 int buttonBits(Qt::MouseButtons b)

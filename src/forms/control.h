@@ -11,6 +11,11 @@ namespace forms {
 
 class Control;
 
+// Text alignment of labels and text boxes.
+enum Alignment { vbLeftJustify = 0, vbRightJustify = 1, vbCenter = 2 };
+// The Qt alignment for one of ours: at the top, or centred vertically.
+Qt::Alignment qtAlign(Alignment a, bool vcenter);
+
 // Something that holds controls: a form or a picture box.
 class Container {
 public:

@@ -271,4 +271,43 @@ void DirListBox::fill()
     setting_ = false;
 }
 
+// ---- FileListBox ----------------------------------------------------------------------------
+
+FileListBox::FileListBox(Container &parent, const QString &name) : ListBox(parent, name) {}
+
+void FileListBox::setPath(const QString &folder)
+{
+    const QFileInfo fi(folder);
+    if (!fi.exists() || !fi.isDir()) throw rt::Error(rt::err::PathNotFound);
+    path_ = QDir::cleanPath(fi.absoluteFilePath());
+    Refresh();
+}
+
+void FileListBox::setPattern(const QString &p)
+{
+    pattern_ = p;
+    if (!path_.isEmpty()) Refresh();
+}
+
+void FileListBox::Refresh()
+{
+    QStringList names;
+    if (!path_.isEmpty()) {
+        QDir dir(path_);
+        QStringList filters = pattern_.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (auto &f : filters)
+            if (f == QLatin1String("*.*")) f = QStringLiteral("*");
+        dir.setNameFilters(filters);
+        dir.setFilter(QDir::Files | QDir::Hidden | QDir::System);
+        names = dir.entryList();
+    }
+    // Ascending order by character codes, so a binary search over the list finds every name.
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseSensitive) < 0; });
+    setting_ = true;
+    list_->clear();
+    list_->addItems(names);
+    index_ = -1;
+    setting_ = false;
+}
+
 } // namespace forms

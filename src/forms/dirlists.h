@@ -1,7 +1,7 @@
 #pragma once
 // The drive list and the folder list: choosing a mounted volume and walking its folders. Setting a
 // value from code runs the Change handler at once, inside the caller, only when the value changes.
-#include "forms/control.h"
+#include "forms/lists.h"
 
 #include <QString>
 #include <QStringList>
@@ -97,6 +97,22 @@ private:
     QStringList subFolders_; // full paths
     int index_ = -1;
     bool setting_ = false;
+};
+
+// The files of one folder that match a pattern, in ascending order by name.
+class FileListBox : public ListBox {
+public:
+    FileListBox(Container &parent, const QString &name);
+    QString Path() const { return path_; }
+    void setPath(const QString &folder); // 76 when the folder does not exist
+    QString Pattern() const { return pattern_; }
+    void setPattern(const QString &p);
+    void Refresh();
+    QString FileName() const { return ListIndex() >= 0 ? List(ListIndex()) : QString(); }
+
+private:
+    QString path_;
+    QString pattern_ = QStringLiteral("*.*");
 };
 
 } // namespace forms

@@ -1,5 +1,5 @@
 // The forms' timers and the one clock they tick on.
-#include "forms/controls.h"
+#include "forms/timer.h"
 
 #include <QBasicTimer>
 #include <QCoreApplication>

@@ -1,0 +1,188 @@
+#include "forms/lists.h"
+
+#include "forms/units.h"
+#include "runtime/error.h"
+
+#include <QListWidget>
+#include <QScrollBar>
+#include <algorithm>
+
+namespace forms {
+
+// ---- ListBox --------------------------------------------------------------------------------
+
+ListBox::ListBox(Container &parent, const QString &name)
+    : Control(parent, name, new QListWidget), list_(static_cast<QListWidget *>(widget()))
+{
+    list_->viewport()->setMouseTracking(true);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    QObject::connect(list_, &QListWidget::currentRowChanged, list_, [this](int) {
+        if (!setting_) syncIndexFromWidget();
+    });
+    setBackColor(0x80000005);
+    setForeColor(0x80000008);
+}
+
+void ListBox::syncIndexFromWidget()
+{
+    const int row = list_->currentRow();
+    if (row == index_) return;
+    index_ = row;
+    if (Click) dispatch(Click);
+}
+
+int ListBox::ListCount() const { return list_->count(); }
+
+QString ListBox::List(int index) const
+{
+    if (index < 0 || index >= list_->count()) {
+        if (index == -1) return QString();
+        throw rt::Error(381, QStringLiteral("Invalid property array index"));
+    }
+    return list_->item(index)->text();
+}
+
+void ListBox::setListIndex(int index)
+{
+    if (index < -1 || index >= list_->count()) throw rt::Error(380);
+    if (index == index_) return;
+    index_ = index;
+    setting_ = true;
+    if (index < 0) {
+        list_->setCurrentRow(-1);
+        list_->clearSelection();
+    } else {
+        list_->setCurrentRow(index);
+    }
+    setting_ = false;
+    if (Click) dispatch(Click);
+}
+
+void ListBox::AddItem(const QString &item)
+{
+    if (sorted_) {
+        int at = 0;
+        while (at < list_->count() && QString::compare(list_->item(at)->text(), item, Qt::CaseInsensitive) <= 0) ++at;
+        AddItem(item, at);
+        return;
+    }
+    AddItem(item, list_->count());
+}
+
+void ListBox::AddItem(const QString &item, int index)
+{
+    if (index < 0 || index > list_->count()) throw rt::Error(5);
+    holdRedraw();
+    setting_ = true;
+    list_->insertItem(index, item);
+    if (index_ >= index) ++index_, list_->setCurrentRow(index_);
+    setting_ = false;
+}
+
+void ListBox::RemoveItem(int index)
+{
+    if (index < 0 || index >= list_->count()) throw rt::Error(5);
+    setting_ = true;
+    delete list_->takeItem(index);
+    if (index_ == index)
+        index_ = -1;
+    else if (index_ > index)
+        --index_;
+    list_->setCurrentRow(index_);
+    if (index_ < 0) list_->clearSelection();
+    setting_ = false;
+}
+
+void ListBox::Clear()
+{
+    setting_ = true;
+    list_->clear();
+    index_ = -1;
+    setting_ = false;
+}
+
+void ListBox::setMultiSelect(bool m)
+{
+    list_->setSelectionMode(m ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+bool ListBox::Selected(int index) const
+{
+    if (index < 0 || index >= list_->count()) throw rt::Error(381, QStringLiteral("Invalid property array index"));
+    return list_->item(index)->isSelected();
+}
+
+void ListBox::setSelected(int index, bool s)
+{
+    if (index < 0 || index >= list_->count()) throw rt::Error(381, QStringLiteral("Invalid property array index"));
+    list_->item(index)->setSelected(s);
+}
+
+int ListBox::TopIndex() const
+{
+    const QListWidgetItem *top = list_->itemAt(2, 2);
+    return top ? list_->row(top) : 0;
+}
+
+void ListBox::setTopIndex(int index)
+{
+    if (index >= 0 && index < list_->count()) list_->scrollToItem(list_->item(index), QAbstractItemView::PositionAtTop);
+}
+
+void ListBox::setList(int index, const QString &text)
+{
+    if (index < 0 || index >= list_->count()) throw rt::Error(381, QStringLiteral("Invalid property array index"));
+    list_->item(index)->setText(text);
+}
+
+int ListBox::ItemHeight() const
+{
+    if (list_->count() > 0) {
+        const int h = list_->sizeHintForRow(0);
+        if (h > 0) return h;
+    }
+    // An empty list: measure an entry of a list like it.
+    QListWidget probe;
+    probe.setFont(list_->font());
+    probe.addItem(QStringLiteral("Xg"));
+    return std::max(1, probe.sizeHintForRow(0));
+}
+
+int ListBox::ClientWidth() const { return list_->contentsRect().width(); }
+int ListBox::ClientHeight() const { return list_->contentsRect().height(); }
+
+void ListBox::setHorizontalScrollBar(bool shown)
+{
+    list_->setHorizontalScrollBarPolicy(shown ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+void ListBox::setLargeList(bool large)
+{
+    large_ = large;
+    list_->setUniformItemSizes(large);
+    list_->setLayoutMode(large ? QListView::Batched : QListView::SinglePass);
+}
+
+// A large list that gets an entry stops redrawing for a moment: a run of additions, with events
+// processed between them, then costs a few redraws instead of one per entry.
+void ListBox::holdRedraw()
+{
+    if (!large_) return;
+    if (!redraw_) {
+        redraw_ = new QTimer(list_);
+        redraw_->setSingleShot(true);
+        redraw_->setInterval(40);
+        QObject::connect(redraw_, &QTimer::timeout, list_, [this] { list_->setUpdatesEnabled(true); });
+    }
+    if (redraw_->isActive()) return;
+    list_->setUpdatesEnabled(false);
+    redraw_->start();
+}
+
+void ListBox::applyColors()
+{
+    Control::applyColors();
+    list_->setAutoFillBackground(true);
+}
+
+} // namespace forms
