@@ -28,6 +28,7 @@ int main(int argc, char *argv[])
     auto sound = platform::makeAudioSoundPlayer();
     platform::RealProgramStarter starter;
     platform::DesktopUrlOpener urls;
+    platform::DesktopFolderOpener folders;
     platform::LogindShutDown shutDown;
     platform::QtFileDialogs fileDialogs;
     platform::Services &s = platform::services();
@@ -36,6 +37,7 @@ int main(int argc, char *argv[])
     s.sound = sound.get();
     s.starter = &starter;
     s.urls = &urls;
+    s.folders = &folders;
     s.shutDown = &shutDown;
     s.fileDialogs = &fileDialogs;
     s.mediaPlayers = [] { return platform::makeQtMediaPlayer(); };
