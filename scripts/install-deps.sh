@@ -22,6 +22,11 @@ packages=(
   # Desktop tests: X server, window manager, tray host, driving and screenshots, audio sink, fixtures.
   xvfb xauth openbox trayer x11-xserver-utils x11-utils xdotool wmctrl imagemagick
   pulseaudio pulseaudio-utils sox lame
+  # Desktop tests: a Wayland desktop (a headless compositor with XWayland), with Qt's Wayland plug-in
+  # installed as on desktops that run other Qt 6 programs.
+  weston
+  xwayland
+  qt6-wayland
 )
 
 missing=()

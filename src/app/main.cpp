@@ -1,5 +1,6 @@
 // The composition root: the one place that picks the real platform services.
 #include "forms/form.h"
+#include "platform/display_choice.h"
 #include "platform/media_qt.h"
 #include "platform/qt_services.h"
 #include "platform/real/real_services.h"
@@ -9,6 +10,7 @@
 #include "shell/frmTitle.h"
 
 #include <QApplication>
+#include <vector>
 
 int main(int argc, char *argv[])
 {
@@ -18,7 +20,15 @@ int main(int argc, char *argv[])
     qputenv("TZ", qgetenv("TZ").isEmpty() ? QByteArray(":/etc/localtime") : qgetenv("TZ"));
     // Picks the media backend before anything loads Qt Multimedia.
     platform::chooseMediaBackend();
-    QApplication app(argc, argv);
+    // On a Wayland desktop, through XWayland (display_choice.h). Asked for on Qt's command line, not
+    // in QT_QPA_PLATFORM, so that the tools the program starts inherit no choice of ours.
+    QByteArray platformOption("-platform");
+    QByteArray platformName = platform::forcedQtPlatform(platform::currentSessionEnvironment(argc, argv));
+    std::vector<char *> qtArgs(argv, argv + argc);
+    if (!platformName.isEmpty()) qtArgs.insert(qtArgs.end(), {platformOption.data(), platformName.data()});
+    int qtArgc = int(qtArgs.size());
+    qtArgs.push_back(nullptr);
+    QApplication app(qtArgc, qtArgs.data());
     QApplication::setApplicationName(QStringLiteral("Tavimor"));
     QApplication::setQuitOnLastWindowClosed(false); // hidden to the notification area, it runs on
     InstallFontSubstitutes();
@@ -28,6 +38,7 @@ int main(int argc, char *argv[])
     auto sound = platform::makeAudioSoundPlayer();
     platform::RealProgramStarter starter;
     platform::DesktopUrlOpener urls;
+    platform::DesktopFolderOpener folders;
     platform::LogindShutDown shutDown;
     platform::QtFileDialogs fileDialogs;
     platform::Services &s = platform::services();
@@ -36,6 +47,7 @@ int main(int argc, char *argv[])
     s.sound = sound.get();
     s.starter = &starter;
     s.urls = &urls;
+    s.folders = &folders;
     s.shutDown = &shutDown;
     s.fileDialogs = &fileDialogs;
     s.mediaPlayers = [] { return platform::makeQtMediaPlayer(); };

@@ -2,7 +2,7 @@
 
 #include "forms/dialogs.h"
 #include "panels/frmDirSelect.h"
-#include "platform/services.h"
+#include "platform/system_tools.h"
 #include "runtime/appfolder.h"
 #include "runtime/error.h"
 #include "shell/services/filetext.h"
@@ -17,8 +17,6 @@ namespace {
 constexpr int kSlots = 5;
 constexpr std::array<int, kSlots> kTops = {420, 1140, 1860, 2580, 3300};
 } // namespace
-
-const QString frmFavs::ExplorerPath = QStringLiteral("C:\\Windows\\Explorer.exe");
 
 frmFavs::frmFavs()
     : PanelForm(QStringLiteral("frmFavs"), QStringLiteral("Tavimor-DIR")), tmpDir(*this, QStringLiteral("tmpDir")),
@@ -114,9 +112,9 @@ void frmFavs::slotMouseUp(int n, int button)
         if (button == forms::vbRightButton) {
             chooseFolder(n);
         } else if (button == forms::vbLeftButton) {
-            // No shell: the folder reaches Explorer as one argument, blanks and all.
-            const QString folder = DIR(n).Caption();
-            platform::starter().start(ExplorerPath, folder.isEmpty() ? QStringList() : QStringList{folder}, platform::vbNormalFocus);
+            // The user's file manager shows the folder (an empty slot: the home folder). No shell:
+            // the folder travels whole, blanks and all.
+            platform::openFolder(DIR(n).Caption());
         }
     } catch (const rt::Error &e) {
         // A save that failed half-way keeps the file as it was.

@@ -1,15 +1,13 @@
 #pragma once
-// The folder slots: five folders. A left click opens a slot's folder in Explorer; a right click
-// chooses a new folder in the folder chooser. The slots live in the captions of their labels and
-// are kept in Directory.dat; the chooser hands its folder over through the hidden label tmpDir.
+// The folder slots: five folders. A left click opens a slot's folder in the user's file manager; a
+// right click chooses a new folder in the folder chooser. The slots live in the captions of their
+// labels and are kept in Directory.dat; the chooser hands its folder over through the hidden label
+// tmpDir.
 #include "shell/services/panel.h"
 
 class frmFavs : public PanelForm {
 public:
     frmFavs();
-
-    // The program that opens a folder, with the folder as its one argument.
-    static const QString ExplorerPath;
 
     forms::Label tmpDir;
     forms::Label Label2;

@@ -23,6 +23,7 @@ TrayIcon &tray() { return need(services().tray, "tray"); }
 SoundPlayer &sound() { return need(services().sound, "sound"); }
 ProgramStarter &starter() { return need(services().starter, "starter"); }
 UrlOpener &urls() { return need(services().urls, "urls"); }
+FolderOpener &folders() { return need(services().folders, "folders"); }
 ShutDown &shutDown() { return need(services().shutDown, "shutDown"); }
 FileDialogs &fileDialogs() { return need(services().fileDialogs, "fileDialogs"); }
 

@@ -17,6 +17,7 @@ struct Services {
     SoundPlayer *sound = nullptr;
     ProgramStarter *starter = nullptr;
     UrlOpener *urls = nullptr;
+    FolderOpener *folders = nullptr;
     ShutDown *shutDown = nullptr;
     FileDialogs *fileDialogs = nullptr;
     MediaPlayerFactory mediaPlayers;
@@ -34,6 +35,7 @@ TrayIcon &tray();
 SoundPlayer &sound();
 ProgramStarter &starter();
 UrlOpener &urls();
+FolderOpener &folders();
 ShutDown &shutDown();
 FileDialogs &fileDialogs();
 

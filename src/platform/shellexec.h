@@ -24,6 +24,14 @@ public:
     virtual bool open(const QString &url) = 0;
 };
 
+class FolderOpener {
+public:
+    virtual ~FolderOpener() = default;
+    // Shows the folder (an absolute path) in the user's file manager. Throws rt::Error when it
+    // cannot (53 when the desktop has no folder opener).
+    virtual void open(const QString &folder) = 0;
+};
+
 class ShutDown {
 public:
     virtual ~ShutDown() = default;

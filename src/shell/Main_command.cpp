@@ -4,6 +4,7 @@
 #include "forms/dialogs.h"
 #include "forms/units.h"
 #include "platform/services.h"
+#include "platform/system_tools.h"
 #include "runtime/error.h"
 
 #include <QByteArray>
@@ -16,11 +17,12 @@ namespace {
 const QString kSearchHost0 = QStringLiteral("search.yahoo.com");
 const QString kSearchHost1 = QStringLiteral("astalavista.box.sk");
 
-// Starts a system tool from its fixed path. The path is the program itself: no shell sees it.
-void launch(const QString &path, int windowStyle)
+// Starts this system's stand-in for a system tool (see platform/system_tools.cpp); none installed
+// is error 53, as a missing file.
+void launch(platform::SystemTool tool, int windowStyle)
 {
     try {
-        platform::starter().start(path, {}, windowStyle);
+        platform::startSystemTool(tool, windowStyle);
     } catch (const rt::Error &e) {
         MsgBox(rt::failureText(QStringLiteral("Error : "), e), vbCritical, QStringLiteral("Error"));
     }
@@ -82,15 +84,16 @@ void Main::wireCommandEvents()
 
 // ---- Launchers --------------------------------------------------------------------------------
 
-void Main::comREG_Click() { launch(QStringLiteral("C:\\Windows\\Regedit.exe"), platform::vbMaximizedFocus); }
-void Main::comDOS_Click() { launch(QStringLiteral("c:\\windows\\command.com"), platform::vbMaximizedFocus); }
-void Main::comIP_Click() { launch(QStringLiteral("c:\\windows\\winipcfg.exe"), platform::vbNormalFocus); }
-void Main::comVolume_Click() { launch(QStringLiteral("c:\\windows\\Sndvol32.exe"), platform::vbNormalFocus); }
-void Main::comControl_Click() { launch(QStringLiteral("c:\\windows\\control.exe"), platform::vbNormalFocus); }
-void Main::comExplore_Click() { launch(QStringLiteral("c:\\windows\\explorer.exe"), platform::vbMaximizedFocus); }
-void Main::comDosEdit_Click() { launch(QStringLiteral("c:\\windows\\command\\edit.com"), platform::vbMaximizedFocus); }
-void Main::comCALC_Click() { launch(QStringLiteral("c:\\windows\\calc.exe"), platform::vbNormalFocus); }
-void Main::comCD_Click() { launch(QStringLiteral("c:\\windows\\cdplayer.exe"), platform::vbNormalFocus); }
+using platform::SystemTool;
+void Main::comREG_Click() { launch(SystemTool::Registry, platform::vbMaximizedFocus); }
+void Main::comDOS_Click() { launch(SystemTool::DosPrompt, platform::vbMaximizedFocus); }
+void Main::comIP_Click() { launch(SystemTool::IpAddress, platform::vbNormalFocus); }
+void Main::comVolume_Click() { launch(SystemTool::Volume, platform::vbNormalFocus); }
+void Main::comControl_Click() { launch(SystemTool::ControlPanel, platform::vbNormalFocus); }
+void Main::comExplore_Click() { launch(SystemTool::Explorer, platform::vbMaximizedFocus); }
+void Main::comDosEdit_Click() { launch(SystemTool::DosEditor, platform::vbMaximizedFocus); }
+void Main::comCALC_Click() { launch(SystemTool::Calculator, platform::vbNormalFocus); }
+void Main::comCD_Click() { launch(SystemTool::CdPlayer, platform::vbNormalFocus); }
 
 // ---- Web search -------------------------------------------------------------------------------
 

@@ -4,7 +4,9 @@
 #include "forms/units.h"
 #include "shell/Main.h"
 #include "support/app_fixture.h"
+#include "support/fake_programs.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
@@ -35,43 +37,65 @@ struct LauncherRow {
     void (Main::*handler)();
     Label Main::*label;
     const char *caption;
-    const char *path;
+    const char *program; // started from the fake folder; empty: the home folder opens instead
+    QStringList arguments;
     int style;
 };
 
 const LauncherRow kLaunchers[] = {
-    {&Main::comCALC_Click, &Main::comCALC, "Calculator", "c:\\windows\\calc.exe", 1},
-    {&Main::comCD_Click, &Main::comCD, "CD Player", "c:\\windows\\cdplayer.exe", 1},
-    {&Main::comControl_Click, &Main::comControl, "Control Pnl.", "c:\\windows\\control.exe", 1},
-    {&Main::comDOS_Click, &Main::comDOS, "Dos Prompt", "c:\\windows\\command.com", 3},
-    {&Main::comDosEdit_Click, &Main::comDosEdit, "Dos Editor", "c:\\windows\\command\\edit.com", 3},
-    {&Main::comExplore_Click, &Main::comExplore, "Explorer", "c:\\windows\\explorer.exe", 3},
-    {&Main::comIP_Click, &Main::comIP, "IP Address", "c:\\windows\\winipcfg.exe", 1},
-    {&Main::comREG_Click, &Main::comREG, "Registry", "C:\\Windows\\Regedit.exe", 3},
-    {&Main::comVolume_Click, &Main::comVolume, "Volume", "c:\\windows\\Sndvol32.exe", 1},
+    {&Main::comCALC_Click, &Main::comCALC, "Calculator", "xcalc", {}, 1},
+    {&Main::comCD_Click, &Main::comCD, "CD Player", "sound-juicer", {}, 1},
+    {&Main::comControl_Click, &Main::comControl, "Control Pnl.", "lxqt-config", {}, 1},
+    {&Main::comDOS_Click, &Main::comDOS, "Dos Prompt", "x-terminal-emulator", {}, 3},
+    {&Main::comDosEdit_Click, &Main::comDosEdit, "Dos Editor", "x-terminal-emulator", {"-e", "editor"}, 3},
+    {&Main::comExplore_Click, &Main::comExplore, "Explorer", "", {}, 3},
+    {&Main::comIP_Click, &Main::comIP, "IP Address", "nm-connection-editor", {}, 1},
+    {&Main::comREG_Click, &Main::comREG, "Registry", "dconf-editor", {}, 3},
+    {&Main::comVolume_Click, &Main::comVolume, "Volume", "pavucontrol", {}, 1},
 };
 
-TEST_F(CommandPage, EachLauncherStartsItsFixedPathWithItsWindowStyleAndNothingElse)
+// One stand-in of each tool installed: every launcher starts its own, with its window style.
+TEST_F(CommandPage, EachLauncherStartsThisSystemsToolWithItsWindowStyleAndNothingElse)
 {
     Main &m = started();
-    for (const LauncherRow &row : kLaunchers) platform.starter.existing << QString::fromLatin1(row.path);
+    FakePrograms fakes;
+    fakes.addAll(QStringLiteral("bin"), {QStringLiteral("xcalc"), QStringLiteral("sound-juicer"), QStringLiteral("lxqt-config"),
+                                         QStringLiteral("x-terminal-emulator"), QStringLiteral("editor"),
+                                         QStringLiteral("nm-connection-editor"), QStringLiteral("dconf-editor"),
+                                         QStringLiteral("pavucontrol")});
+    const QString bin = fakes.folder(QStringLiteral("bin"));
+    const ScopedPath path(bin);
+    platform.starter.allExist = true;
     for (const LauncherRow &row : kLaunchers) {
         SCOPED_TRACE(row.caption);
         EXPECT_EQ((m.*row.label).Caption(), QString::fromLatin1(row.caption));
         platform.starter.calls.clear();
+        platform.folders.opened.clear();
         (m.*row.handler)();
+        if (!*row.program) {
+            EXPECT_TRUE(platform.starter.calls.empty());
+            EXPECT_EQ(platform.folders.opened, QStringList{QDir::homePath()});
+            continue;
+        }
+        EXPECT_TRUE(platform.folders.opened.isEmpty());
         ASSERT_EQ(platform.starter.calls.size(), 1u);
-        EXPECT_EQ(platform.starter.calls[0].path, QString::fromLatin1(row.path));
-        EXPECT_TRUE(platform.starter.calls[0].arguments.isEmpty());
+        EXPECT_EQ(platform.starter.calls[0].path, bin + QLatin1Char('/') + QString::fromLatin1(row.program));
+        EXPECT_EQ(platform.starter.calls[0].arguments, row.arguments);
         EXPECT_EQ(platform.starter.calls[0].style, row.style);
     }
     EXPECT_TRUE(dialogs.boxes().empty());
     EXPECT_TRUE(platform.sound.played.isEmpty());
 }
 
+// None of the tools installed, and no folder opener: every label shows the box with 53.
 TEST_F(CommandPage, AMissingToolShowsTheCriticalErrorBoxWithTheNumber53)
 {
     Main &m = started();
+    FakePrograms fakes;
+    fakes.add(QStringLiteral("bin"), QStringLiteral("unrelated"));
+    const ScopedPath path(fakes.folder(QStringLiteral("bin")));
+    platform.starter.allExist = true;
+    platform.folders.failWith = rt::Error(rt::err::FileNotFound);
     for (const LauncherRow &row : kLaunchers) {
         SCOPED_TRACE(row.caption);
         dialogs.clear();
@@ -84,7 +108,8 @@ TEST_F(CommandPage, AMissingToolShowsTheCriticalErrorBoxWithTheNumber53)
         EXPECT_EQ(box.buttons(), int(vbOKOnly));
         EXPECT_EQ(box.title, QStringLiteral("Error"));
     }
-    EXPECT_EQ(platform.starter.calls.size(), std::size(kLaunchers));
+    EXPECT_TRUE(platform.starter.calls.empty());
+    EXPECT_EQ(platform.folders.opened, QStringList{QDir::homePath()});
     EXPECT_TRUE(platform.sound.played.isEmpty());
     EXPECT_TRUE(platform.urls.opened.isEmpty());
 }

@@ -8,7 +8,8 @@
 #   desk_stop                  ends every process started here (by its pid) and removes the folder.
 #   desk_copy_program SRC      copies the program folder SRC into a fresh temporary program folder;
 #                              sets DESK_PROGRAM_DIR.
-#   desk_launch [DIR]          starts DIR/tavimor on the desktop; sets DESK_PROGRAM_PID.
+#   desk_launch [DIR]          starts DIR/tavimor on the desktop (with DESK_LAUNCH_ENV's changes to
+#                              its environment); sets DESK_PROGRAM_PID.
 #   desk_start_copy AREA ...   starts a fresh copy with data files that bring up no message box and
 #                              waits for its main window; sets DESK_MAIN (desk_start_painted: and
 #                              for the window's paint).
@@ -32,6 +33,7 @@ DESK_PROGRAM_PID=""
 DESK_PROGRAM_LOG=""
 DESK_MAIN=""
 DESK_PROGRAM_PIDS=()
+DESK_LAUNCH_ENV=()
 DESK_COPIES=0
 DESK_ERROR=""
 # The colour of the root window, which shows wherever no window covers the screen.
@@ -222,13 +224,25 @@ desk_launch() {
   [[ -x "$dir/tavimor" ]] || { DESK_ERROR="no executable $dir/tavimor"; return 1; }
   # Both message buses point nowhere: the tray icon goes to trayer (not to a status-notifier host of
   # the developer's own session), and a shut-down request from a test run reaches no system bus.
+  local settings=(DISPLAY="$DESK_DISPLAY" QT_QPA_PLATFORM=xcb PULSE_SERVER="$DESK_PULSE_SERVER"
+    HOME="$DESK_TMP/home" XDG_RUNTIME_DIR="$DESK_TMP/run" XDG_CONFIG_HOME="$DESK_TMP/config"
+    DBUS_SESSION_BUS_ADDRESS="unix:path=$DESK_TMP/no-session-bus"
+    DBUS_SYSTEM_BUS_ADDRESS="unix:path=$DESK_TMP/no-system-bus")
+  # DESK_LAUNCH_ENV: NAME=VALUE settings that add to or replace those above; a bare NAME unsets it.
+  local unset=() e kept s
+  for e in "${DESK_LAUNCH_ENV[@]}"; do
+    if [[ "$e" == *=* ]]; then
+      settings+=("$e")
+    else
+      unset+=(-u "$e")
+      kept=()
+      for s in "${settings[@]}"; do [[ "$s" == "$e="* ]] || kept+=("$s"); done
+      settings=("${kept[@]}")
+    fi
+  done
   (
     cd "$dir" || exit 1
-    exec env DISPLAY="$DESK_DISPLAY" QT_QPA_PLATFORM=xcb PULSE_SERVER="$DESK_PULSE_SERVER" \
-      HOME="$DESK_TMP/home" XDG_RUNTIME_DIR="$DESK_TMP/run" XDG_CONFIG_HOME="$DESK_TMP/config" \
-      DBUS_SESSION_BUS_ADDRESS="unix:path=$DESK_TMP/no-session-bus" \
-      DBUS_SYSTEM_BUS_ADDRESS="unix:path=$DESK_TMP/no-system-bus" \
-      "$dir/tavimor"
+    exec env "${unset[@]}" "${settings[@]}" "$dir/tavimor"
   ) </dev/null >"$DESK_PROGRAM_LOG" 2>&1 &
   DESK_PROGRAM_PID=$!
   DESK_PROGRAM_PIDS+=("$DESK_PROGRAM_PID")
@@ -266,6 +280,28 @@ write_crlf_lines() {
   local file=$1 v; shift
   : >"$file"
   for v in "$@"; do printf '%s\r\n' "$v" >>"$file"; done
+}
+
+# desk_fake_program FOLDER NAME RECORD: an executable FOLDER/NAME that, when run, writes into RECORD
+# the number of its arguments and then each argument on a line of its own. It needs no PATH.
+desk_fake_program() {
+  mkdir -p "$1"
+  {
+    echo '#!/bin/sh'
+    printf '{ echo "$#"; for a in "$@"; do printf "%%s\\n" "$a"; done; } >%q && /bin/mv %q %q\n' "$3.part" "$3.part" "$3"
+  } >"$1/$2"
+  chmod +x "$1/$2"
+}
+
+# desk_fake_ran RECORD WHAT ARG...: waits up to 5 s for the record of a fake program and compares
+# it with the arguments ARG...; when they differ, or no record comes, fails with a reason naming
+# WHAT.
+desk_fake_ran() {
+  local record=$1 what=$2 expected; shift 2
+  expected=$(printf '%s\n' "$#" "$@")
+  desk_poll 5 test -e "$record" || { desk_fail "$what did not run within 5 s"; return 1; }
+  [[ "$(cat "$record")" == "$expected" ]] ||
+    { desk_fail "$what got $(tr '\n' '|' <"$record"), expected $(tr '\n' '|' <<<"$expected")"; return 1; }
 }
 
 # Alarm.dat with the alarm off (12:00 AM, no actions): with it the start-up shows no message box.

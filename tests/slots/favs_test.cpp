@@ -1,5 +1,6 @@
-// The folder slots and the folder chooser: Directory.dat rewritten from the labels, Explorer started
-// with the folder, the modal chooser handing its folder over through tmpDir, the drive change.
+// The folder slots and the folder chooser: Directory.dat rewritten from the labels, the folder
+// opened in the file manager, the modal chooser handing its folder over through tmpDir, the drive
+// change.
 // (Loading the file and the hover colours: slot_panels_test.)
 #include "forms/dirlists.h"
 #include "forms/units.h"
@@ -74,56 +75,73 @@ private:
     std::unique_ptr<QTimer> guard_;
 };
 
-// Explorer gets the folder as its one argument, blanks and commas untouched; no shell splits it.
-TEST_F(FolderSlots, LeftClickStartsExplorerWithTheFolderAsOneArgument)
+// The folder opener gets the slot's folder whole, blanks, commas and semicolons untouched; an empty
+// slot opens the home folder. Nothing is started and the window keeps its state.
+TEST_F(FolderSlots, LeftClickOpensTheFolderInTheFileManager)
 {
-    writeFile(QStringLiteral("Directory.dat"), lines({QStringLiteral("/home/me/My Files, old"), QString(), QStringLiteral("DIR3"),
-                                                      QStringLiteral("/d"), QStringLiteral("/e")}));
+    writeFile(QStringLiteral("Directory.dat"),
+              lines({sub("Smith, John"), QString(), sub("  padded  "), QStringLiteral("beta"), sub("alpha/inner")}));
     frmFavs &p = panel();
-    platform.starter.allExist = true;
     const struct {
         int slot;
-        QStringList arguments;
+        QString opened;
     } cases[] = {
-        {1, {QStringLiteral("/home/me/My Files, old")}},
-        {2, {}},
-        {3, {QStringLiteral("DIR3")}},
+        {1, sub("Smith, John")},
+        {2, QDir::homePath()},
+        {3, sub("  padded  ")},
+        {4, sub("beta")}, // relative: from the current folder
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.slot);
         forget();
+        platform.folders.opened.clear();
         p.DIR(c.slot).MouseUp(button(vbLeftButton));
-        ASSERT_EQ(platform.starter.calls.size(), 1u);
-        EXPECT_EQ(platform.starter.calls[0].path, QStringLiteral("C:\\Windows\\Explorer.exe"));
-        EXPECT_EQ(platform.starter.calls[0].arguments, c.arguments);
-        EXPECT_EQ(platform.starter.calls[0].style, 1);
+        EXPECT_EQ(platform.folders.opened, QStringList{c.opened});
+        EXPECT_TRUE(platform.starter.calls.empty());
         EXPECT_TRUE(dialogs.boxes().empty());
         EXPECT_TRUE(topmost().empty());
     }
-    forget();
-    p.DIR1.MouseUp(button(vbMiddleButton));
-    EXPECT_TRUE(platform.starter.calls.empty());
+    platform.folders.opened.clear();
+    p.DIR5.MouseUp(button(vbMiddleButton));
+    EXPECT_TRUE(platform.folders.opened.isEmpty());
     EXPECT_FALSE(isLoaded<frmDirSelect>());
 }
 
-// The program's Explorer path does not exist here: the start fails, the message comes first and
-// then the bracket's tail.
-TEST_F(FolderSlots, AFailedExplorerStartIsReportedAndTheWindowRestored)
+// A folder that does not exist (as the design text "DIR4" on a first run) and a desktop without a
+// folder opener: the message comes first, then the bracket's tail; no slot changes.
+TEST_F(FolderSlots, AFolderThatCannotBeOpenedIsReportedAndTheWindowRestored)
 {
     frmFavs &p = panel();
-    p.Hide();
-    size_t topmostAtBox = 99;
-    dialogs.onBox = [&](const ScriptedDialogs::Box &) { topmostAtBox = topmost().size(); };
-    p.DIR4_MouseUp(button(vbLeftButton));
-    dialogs.onBox = nullptr;
-    ASSERT_EQ(dialogs.boxes().size(), 1u);
-    EXPECT_EQ(dialogs.boxes()[0].prompt, QStringLiteral("Error 53 : File not found"));
-    EXPECT_EQ(dialogs.boxes()[0].style, vbOKOnly);
-    EXPECT_EQ(dialogs.boxes()[0].title, QStringLiteral("Tavimor"));
-    EXPECT_EQ(topmostAtBox, 0u);
-    EXPECT_EQ(topmost(), (std::vector{mainOnTop(true)}));
-    EXPECT_TRUE(p.Visible());
-    EXPECT_EQ(captions(p), kDesign);
+    const struct {
+        const char *name;
+        bool noOpener;
+        const char *text;
+    } cases[] = {
+        {"missing folder", false, "Error 76 : Path not found"},
+        {"no folder opener", true, "Error 53 : File not found"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        forget();
+        if (c.noOpener) {
+            p.DIR4.setCaption(tree);
+            platform.folders.failWith = rt::Error(rt::err::FileNotFound);
+        }
+        p.Hide();
+        size_t topmostAtBox = 99;
+        dialogs.onBox = [&](const ScriptedDialogs::Box &) { topmostAtBox = topmost().size(); };
+        p.DIR4_MouseUp(button(vbLeftButton));
+        dialogs.onBox = nullptr;
+        ASSERT_EQ(dialogs.boxes().size(), 1u);
+        EXPECT_EQ(dialogs.boxes()[0].prompt, QString::fromLatin1(c.text));
+        EXPECT_EQ(dialogs.boxes()[0].style, vbOKOnly);
+        EXPECT_EQ(dialogs.boxes()[0].title, QStringLiteral("Tavimor"));
+        EXPECT_EQ(topmostAtBox, 0u);
+        EXPECT_EQ(topmost(), (std::vector{mainOnTop(true)}));
+        EXPECT_TRUE(p.Visible());
+    }
+    EXPECT_EQ(platform.folders.opened, QStringList{tree});
+    EXPECT_EQ(captions(p), (QStringList{QStringLiteral("DIR1"), QStringLiteral("DIR2"), QStringLiteral("DIR3"), tree, QStringLiteral("DIR5")}));
 }
 
 TEST_F(FolderSlots, RightClickTakesTheChoosersFolderAndRewritesAllFive)

@@ -168,6 +168,7 @@ Platform::Platform()
     s.sound = &sound;
     s.starter = &starter;
     s.urls = &urls;
+    s.folders = &folders;
     s.shutDown = &shutDown;
     s.fileDialogs = &fileDialogs;
     s.mediaPlayers = [] { return std::make_unique<MediaPlayer>(); };

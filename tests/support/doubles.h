@@ -86,6 +86,17 @@ public:
     bool result = true;
 };
 
+class Folders : public platform::FolderOpener {
+public:
+    void open(const QString &folder) override
+    {
+        opened << folder;
+        if (failWith) throw *failWith;
+    }
+    QStringList opened;
+    std::optional<rt::Error> failWith;
+};
+
 class ShutDown : public platform::ShutDown {
 public:
     bool request() override;
@@ -177,6 +188,7 @@ struct Platform {
     Sound sound;
     Starter starter;
     Urls urls;
+    Folders folders;
     ShutDown shutDown;
     FileDialogs fileDialogs;
 };

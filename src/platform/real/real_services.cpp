@@ -14,7 +14,8 @@ namespace platform {
 
 qint64 RealProgramStarter::start(const QString &path, const QStringList &arguments, int windowStyle)
 {
-    (void)windowStyle; // the window system places the new program's window itself
+    // On X11 the started program maps, places and sizes its own window: the style cannot be handed on.
+    (void)windowStyle;
     const QFileInfo fi(path);
     if (path.isEmpty()) throw rt::Error(rt::err::InvalidProcedureCall);
     if (!fi.exists()) throw rt::Error(rt::err::FileNotFound);
@@ -28,6 +29,13 @@ qint64 RealProgramStarter::start(const QString &path, const QStringList &argumen
 bool DesktopUrlOpener::open(const QString &url)
 {
     return QDesktopServices::openUrl(QUrl(url, QUrl::StrictMode));
+}
+
+void DesktopFolderOpener::open(const QString &folder)
+{
+    // The opener gets the folder as a file address, blanks and all in one argument; no shell is
+    // involved. False: no opener is installed, or it could not be started.
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder))) throw rt::Error(rt::err::FileNotFound);
 }
 
 bool LogindShutDown::request()

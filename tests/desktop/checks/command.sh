@@ -1,6 +1,7 @@
 # shellcheck shell=bash
 # Desktop checks of the bottom row's two "?" marks: the About box over the main window, lit "OK"
-# under the mouse and closed by it; the help window with the help page of the program folder.
+# under the mouse and closed by it; the help window with the help page of the program folder; the
+# launchers starting fake tools of this system from PATH, or the error box when there are none.
 # Sourced by the desktop runner after lib.sh, with the desktop started; each check starts its own
 # copy of the program and ends it.
 #
@@ -182,14 +183,60 @@ check_command_help_window_shows_the_help_page() {
   return 0
 }
 
-# ---- a launcher --------------------------------------------------------------------------------
+# ---- the launchers ----------------------------------------------------------------------------
 
-# "Calculator" (5355, 4590 twips, 2010 x 285): its Windows path is missing here, so the error box
-# titled Error comes, and Return closes it with the program going on.
+# "Calculator" (5355, 4590 twips, 2010 x 285) and "Explorer" (5355, 3600 twips): their centres.
+CMD_CALC_X=424
+CMD_CALC_Y=315
+CMD_EXPLORE_X=424
+CMD_EXPLORE_Y=249
+
+# cmd_start_with_path FOLDER: cmd_start with PATH holding FOLDER alone, so that the program finds
+# no tool of this machine, only the fakes put there.
+cmd_start_with_path() {
+  mkdir -p "$1"
+  DESK_LAUNCH_ENV=(PATH="$1")
+  cmd_start
+  local rc=$?
+  DESK_LAUNCH_ENV=()
+  return $rc
+}
+
+# Two calculators of the table and the folder opener as fakes on PATH: "Calculator" starts the one
+# listed first, without arguments; "Explorer" hands the home folder to the folder opener.
+check_command_launchers_start_this_systems_tools() {
+  local bin="$DESK_TMP/command-tools/bin" rec="$DESK_TMP/command-tools"
+  rm -rf "$rec"
+  desk_fake_program "$bin" xcalc "$rec/xcalc.args"
+  desk_fake_program "$bin" gnome-calculator "$rec/gnome-calculator.args"
+  desk_fake_program "$bin" xdg-open "$rec/xdg-open.args"
+  cmd_start_with_path "$bin" || return 1
+
+  click_in "$CMD_MAIN" "$CMD_CALC_X" "$CMD_CALC_Y" || { cmd_stop; desk_fail "xdotool could not click"; return 1; }
+  if ! desk_fake_ran "$rec/gnome-calculator.args" "gnome-calculator (clicking Calculator)"; then
+    desk_shot command launcher-calculator
+    cmd_stop
+    return 1
+  fi
+  [[ -e "$rec/xcalc.args" ]] && { cmd_stop; desk_fail "xcalc ran too, though it comes later in the table"; return 1; }
+
+  click_in "$CMD_MAIN" "$CMD_EXPLORE_X" "$CMD_EXPLORE_Y" || { cmd_stop; desk_fail "xdotool could not click"; return 1; }
+  if ! desk_fake_ran "$rec/xdg-open.args" "xdg-open (clicking Explorer)" "file://$DESK_TMP/home"; then
+    desk_shot command launcher-explorer
+    cmd_stop
+    return 1
+  fi
+  no_dialog "$CMD_PID" || { desk_shot command launcher-box; cmd_stop; desk_fail "a message box came up"; return 1; }
+  cmd_stop
+  return 0
+}
+
+# With none of the table's programs on PATH, "Calculator" shows the error box titled Error, and
+# Return closes it with the program going on.
 check_command_launcher_without_its_tool_shows_the_error_box() {
-  cmd_start || return 1
+  cmd_start_with_path "$DESK_TMP/command-no-tools" || return 1
   local box
-  click_in "$CMD_MAIN" 424 315 || { cmd_stop; desk_fail "xdotool could not click"; return 1; }
+  click_in "$CMD_MAIN" "$CMD_CALC_X" "$CMD_CALC_Y" || { cmd_stop; desk_fail "xdotool could not click"; return 1; }
   if ! box=$(desk_poll_out 5 find_window "$CMD_PID" dialog '^Error$'); then
     desk_shot command launcher-no-box
     cmd_stop

@@ -1,9 +1,11 @@
 # shellcheck shell=bash
 # Desktop checks of the program slots and the folder slots: the slots read from Programs.dat and
 # Directory.dat on their pages, the hover colour, the failures of the real program start (an empty
-# path, a missing program, the missing Explorer), and the folder chooser writing its folder into a slot.
+# path, a missing program), a folder slot handing its folder to a fake folder opener, and the folder
+# chooser writing its folder into a slot.
 # Sourced by the desktop runner after lib.sh, with the desktop started; each check starts its own
-# copy of the program and ends it. No check starts any program other than the one under test.
+# copy of the program and ends it. No check starts any program other than the one under test and
+# fakes of its own.
 #
 # Pixel places are relative to the top-left corner of the main window (15 twips to a pixel); the
 # panels stand at 2805, 1125 twips, i.e. 187, 75 pixels.
@@ -26,12 +28,17 @@ SL_OK_Y=252
 SL_ORANGE=FF8000
 SL_YELLOW=FFFF00
 
+# The folder slots' five folders for the next start; empty: the folders below.
+SL_DIRS=()
+
 # The slot files of the copy: slot 1 names a missing program (or SL_SLOT1_PATH), slot 2 has an
-# empty name and path.
+# empty name and path; the folder slots hold folders that do not exist (or SL_DIRS).
 sl_slot_files() {
+  local dirs=("/srv/one, old" /srv/two /srv/three /srv/four /srv/five)
+  ((${#SL_DIRS[@]} == 0)) || dirs=("${SL_DIRS[@]}")
   write_crlf_lines "$DESK_PROGRAM_DIR/Programs.dat" "Editor" "${SL_SLOT1_PATH:-/nonexistent/tavimor-editor}" "" "" \
     "Third" "/nonexistent/third" "Fourth" "/nonexistent/fourth" "Fifth" "/nonexistent/fifth"
-  write_crlf_lines "$DESK_PROGRAM_DIR/Directory.dat" "/srv/one, old" "/srv/two" "/srv/three" "/srv/four" "/srv/five"
+  write_crlf_lines "$DESK_PROGRAM_DIR/Directory.dat" "${dirs[@]}"
 }
 
 # Starts a fresh copy of the program with its slot files besides its Alarm.dat (so that no message
@@ -178,8 +185,21 @@ check_slots_program_slot_start_failures_are_reported() {
 
 # ---- folder slots ----------------------------------------------------------------------------
 
-check_slots_folder_slot_reports_the_missing_explorer() {
-  sl_start || return 1
+# A fake folder opener on PATH (PATH holds nothing else): a left click on a slot whose folder does
+# not exist reports it and opens nothing; on a folder with blanks and a semicolon the opener gets
+# its file address as one argument; on an empty slot, the home folder's.
+check_slots_folder_slot_opens_its_folder_in_the_file_manager() {
+  local bin="$DESK_TMP/slots-opener/bin" rec="$DESK_TMP/slots-opener/xdg-open.args" odd="$DESK_TMP/slots-opener/My Files; two"
+  rm -rf "$DESK_TMP/slots-opener"
+  mkdir -p "$odd"
+  desk_fake_program "$bin" xdg-open "$rec"
+  SL_DIRS=("/srv/one, old" "$odd" "" /srv/four /srv/five)
+  DESK_LAUNCH_ENV=(PATH="$bin")
+  sl_start
+  local rc=$?
+  SL_DIRS=()
+  DESK_LAUNCH_ENV=()
+  ((rc == 0)) || return 1
   if ! sl_open_page "$SL_FAVS_X" "$SL_FAVS_Y" "$(sl_dir_area 1)"; then
     desk_shot slots favs-page
     sl_stop
@@ -187,9 +207,24 @@ check_slots_folder_slot_reports_the_missing_explorer() {
     return 1
   fi
   desk_shot slots favs-page
+
   sl_click_slot "$(sl_dir_area 1)"
-  sl_box_answered '^Tavimor$' favs-explorer "no box titled Tavimor after a left click on a folder slot (Explorer is missing here)" \
+  sl_box_answered '^Tavimor$' favs-missing-folder "no box titled Tavimor after a left click on a slot whose folder does not exist" \
     "the box did not close on Return" || return 1
+  [[ -e "$rec" ]] && { sl_stop; desk_fail "the folder opener ran for a folder that does not exist"; return 1; }
+
+  local slot url
+  for slot in 2 3; do
+    if ((slot == 2)); then url="file://${odd// /%20}"; else url="file://$DESK_TMP/home"; fi
+    rm -f "$rec"
+    sl_click_slot "$(sl_dir_area "$slot")"
+    if ! desk_fake_ran "$rec" "xdg-open (a left click on slot $slot)" "$url"; then
+      desk_shot slots favs-opener
+      sl_stop
+      return 1
+    fi
+  done
+  no_dialog "$SL_PID" || { desk_shot slots favs-box; sl_stop; desk_fail "a message box came up"; return 1; }
   need_running "$SL_PID" || return 1
   sl_stop
   return 0
