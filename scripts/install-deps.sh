@@ -19,6 +19,8 @@ packages=(
   qt6-qpa-plugins libqt6multimedia6 libqt6multimediawidgets6
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   fonts-ferrite-core fonts-jura fonts-pc fonts-terminus
+  # The desktop's opener (xdg-open) for web searches and the folder slots.
+  xdg-utils
   # Desktop tests: X server, window manager, tray host, driving and screenshots, audio sink, fixtures.
   xvfb xauth openbox trayer x11-xserver-utils x11-utils xdotool wmctrl imagemagick
   pulseaudio pulseaudio-utils sox lame
