@@ -66,8 +66,12 @@ TEST_F(WindowTest, UnloadingOrDestroyingTheWindowRemovesTheIconAndASecondRemoval
     started();
     ASSERT_TRUE(Registry::instance().unload<Main>());
     EXPECT_FALSE(tray.shown);
-    EXPECT_EQ(log.entries.first(), QStringLiteral("icon removed"));
-    // Freeing the unloaded window removes it once more, which finds nothing to remove.
+    EXPECT_EQ(log.entries, QStringList{QStringLiteral("icon removed")});
+    // The window is freed only once the panels that live in it are gone; freeing it removes the
+    // icon once more, which finds nothing to remove.
+    Registry::instance().collect();
+    EXPECT_EQ(log.entries, QStringList{QStringLiteral("icon removed")}) << "freed while its panels are loaded";
+    for (Form *f : Registry::instance().loadedForms()) Registry::instance().unload(*f);
     Registry::instance().collect();
     EXPECT_EQ(log.entries, (QStringList{QStringLiteral("icon removed"), QStringLiteral("icon removal, none shown")}));
 }
