@@ -1,5 +1,6 @@
 #include "platform/window_manager.h"
 
+#include <QByteArray>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QObject>
@@ -34,25 +35,13 @@ enum : std::uint32_t {
     MwmDecorMaximize = 64,
 };
 
-// The actions a window was given, kept on the window.
-const char *const kActionsProperty = "windowManagerActions";
+// The hints a window was given, kept on the window as the property's record.
+const char *const kHintsProperty = "motifHints";
 
-int packed(const forms::WindowActions &a)
+QByteArray record(const MotifHints &h)
 {
-    return int(a.decorated) | int(a.move) << 1 | int(a.resize) << 2 | int(a.minimize) << 3 | int(a.maximize) << 4 |
-           int(a.close) << 5;
-}
-
-forms::WindowActions unpacked(int bits)
-{
-    forms::WindowActions a;
-    a.decorated = bits & 1;
-    a.move = bits & 2;
-    a.resize = bits & 4;
-    a.minimize = bits & 8;
-    a.maximize = bits & 16;
-    a.close = bits & 32;
-    return a;
+    const std::uint32_t fields[5] = {h.flags, h.functions, h.decorations, 0, 0};
+    return QByteArray(reinterpret_cast<const char *>(fields), sizeof fields);
 }
 
 xcb_connection_t *x11Connection()
@@ -63,8 +52,8 @@ xcb_connection_t *x11Connection()
 
 void writeHints(QWidget *w)
 {
-    const QVariant bits = w->property(kActionsProperty);
-    if (!bits.isValid() || !w->isWindow() || !w->windowHandle()) return;
+    const QByteArray fields = w->property(kHintsProperty).toByteArray();
+    if (fields.isEmpty() || !w->isWindow() || !w->windowHandle()) return;
     xcb_connection_t *c = x11Connection();
     if (!c) return;
     static xcb_atom_t atom = [c] {
@@ -75,9 +64,7 @@ void writeHints(QWidget *w)
         return a;
     }();
     if (atom == XCB_ATOM_NONE) return;
-    const MotifHints h = motifHints(unpacked(bits.toInt()));
-    const std::uint32_t record[5] = {h.flags, h.functions, h.decorations, 0, 0};
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(w->winId()), atom, atom, 32, 5, record);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(w->winId()), atom, atom, 32, 5, fields.constData());
     xcb_flush(c);
 }
 
@@ -177,7 +164,7 @@ void bringBackModal(QWindow *modal)
 WindowManagerHints::WindowManagerHints()
 {
     forms::setWindowActionsHook([](QWidget *w, const forms::WindowActions &a) {
-        w->setProperty(kActionsProperty, packed(a));
+        w->setProperty(kHintsProperty, record(motifHints(a)));
         w->installEventFilter(&showWatch());
         if (w->isVisible()) writeHints(w);
     });

@@ -5,6 +5,7 @@
 #include "forms/form.h"
 #include "forms/units.h"
 #include "support/app_fixture.h"
+#include "support/window_actions.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -71,17 +72,6 @@ protected:
     std::vector<Announced> announced;
 };
 
-WindowActions actions(bool decorated, bool resize, bool minimize, bool maximize, bool close)
-{
-    WindowActions a;
-    a.decorated = decorated;
-    a.resize = resize;
-    a.minimize = minimize;
-    a.maximize = maximize;
-    a.close = close;
-    return a;
-}
-
 // Each kind: its border, control box, buttons and taskbar entry give the window manager's actions,
 // Qt's flags and, for every border but the sizable one, a fixed size.
 TEST_F(Windows, EachFormKindGivesTheWindowManagerItsActions)
@@ -93,15 +83,15 @@ TEST_F(Windows, EachFormKindGivesTheWindowManagerItsActions)
         WindowActions expected;
         Qt::WindowType type;
     } const rows[] = {
-        {"sizable, all buttons", vbSizable, true, true, true, true, actions(true, true, true, true, true), Qt::Window},
-        {"sizable, no control box", vbSizable, false, true, true, true, actions(true, true, false, false, false), Qt::Window},
-        {"fixed single, close box only", vbFixedSingle, true, false, false, true, actions(true, false, false, false, true), Qt::Window},
-        {"fixed single, minimise button", vbFixedSingle, true, true, false, true, actions(true, false, true, false, true), Qt::Window},
-        {"fixed dialog, buttons asked for", vbFixedDialog, true, true, true, false, actions(true, false, false, false, true), Qt::Tool},
-        {"fixed dialog, no control box", vbFixedDialog, false, false, false, false, actions(true, false, false, false, false), Qt::Tool},
-        {"tool window, no control box", vbFixedToolWindow, false, false, false, false, actions(true, false, false, false, false), Qt::Tool},
-        {"borderless, no control box", vbBSNone, false, false, false, false, actions(false, false, false, false, false), Qt::Tool},
-        {"borderless with a control box", vbBSNone, true, true, true, true, actions(false, false, false, false, true), Qt::Window},
+        {"sizable, all buttons", vbSizable, true, true, true, true, windowActions(true, true, true, true, true), Qt::Window},
+        {"sizable, no control box", vbSizable, false, true, true, true, windowActions(true, true, false, false, false), Qt::Window},
+        {"fixed single, close box only", vbFixedSingle, true, false, false, true, windowActions(true, false, false, false, true), Qt::Window},
+        {"fixed single, minimise button", vbFixedSingle, true, true, false, true, windowActions(true, false, true, false, true), Qt::Window},
+        {"fixed dialog, buttons asked for", vbFixedDialog, true, true, true, false, windowActions(true, false, false, false, true), Qt::Tool},
+        {"fixed dialog, no control box", vbFixedDialog, false, false, false, false, windowActions(true, false, false, false, false), Qt::Tool},
+        {"tool window, no control box", vbFixedToolWindow, false, false, false, false, windowActions(true, false, false, false, false), Qt::Tool},
+        {"borderless, no control box", vbBSNone, false, false, false, false, windowActions(false, false, false, false, false), Qt::Tool},
+        {"borderless with a control box", vbBSNone, true, true, true, true, windowActions(false, false, false, false, true), Qt::Window},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.kind);
@@ -271,7 +261,7 @@ TEST_F(Windows, MessageBoxesAndThePromptOfferNoMinimise)
     QStringList kinds;
     for (const Announced &a : announced) {
         kinds << a.className;
-        EXPECT_EQ(a.actions, actions(true, false, false, false, true)) << a.className.toStdString();
+        EXPECT_EQ(a.actions, windowActions(true, false, false, false, true)) << a.className.toStdString();
     }
     EXPECT_EQ(kinds, (QStringList{QStringLiteral("QMessageBox"), QStringLiteral("QInputDialog")}));
 }

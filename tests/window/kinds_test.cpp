@@ -7,6 +7,7 @@
 #include "shell/frmHelp.h"
 #include "shell/frmTitle.h"
 #include "support/help_browser_double.h"
+#include "support/window_actions.h"
 #include "window_fixture.h"
 
 #include <algorithm>
@@ -17,17 +18,6 @@ using namespace forms;
 using windowtest::WindowTest;
 
 namespace {
-
-WindowActions allowing(bool decorated, bool close)
-{
-    WindowActions a;
-    a.decorated = decorated;
-    a.resize = false;
-    a.minimize = false;
-    a.maximize = false;
-    a.close = close;
-    return a;
-}
 
 template <class T> Form &formOf() { return get<T>(); }
 
@@ -47,11 +37,11 @@ TEST_F(Kinds, EveryWindowHasItsKindAndOnlyTheHelpAndMainWindowsTakeAClose)
         WindowActions expected;
         bool closes;
     } const rows[] = {
-        {"splash", formOf<frmTitle>, allowing(false, false), false},
-        {"About box", formOf<frmAbout>, allowing(true, false), false},
-        {"folder chooser", formOf<frmDirSelect>, allowing(true, false), false},
-        {"alarm notification", formOf<frmAlarm>, allowing(false, false), false},
-        {"help window", formOf<frmHelp>, allowing(true, true), true},
+        {"splash", formOf<frmTitle>, windowActions(false, false, false, false, false), false},
+        {"About box", formOf<frmAbout>, windowActions(true, false, false, false, false), false},
+        {"folder chooser", formOf<frmDirSelect>, windowActions(true, false, false, false, false), false},
+        {"alarm notification", formOf<frmAlarm>, windowActions(false, false, false, false, false), false},
+        {"help window", formOf<frmHelp>, windowActions(true, false, false, false, true), true},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.window);
@@ -67,7 +57,7 @@ TEST_F(Kinds, EveryWindowHasItsKindAndOnlyTheHelpAndMainWindowsTakeAClose)
             Registry::instance().unload(f);
         }
     }
-    EXPECT_EQ(get<Main>().windowActions(), allowing(false, true));
+    EXPECT_EQ(get<Main>().windowActions(), windowActions(false, false, false, false, true));
     EXPECT_TRUE(dialogs.boxes().empty());
 }
 

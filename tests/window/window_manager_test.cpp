@@ -3,6 +3,7 @@
 #include "forms/window_hints.h"
 #include "platform/qt_services.h"
 #include "platform/window_manager.h"
+#include "support/window_actions.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -18,18 +19,6 @@ using platform::MotifHints;
 
 namespace {
 
-WindowActions actions(bool decorated, bool move, bool resize, bool minimize, bool maximize, bool close)
-{
-    WindowActions a;
-    a.decorated = decorated;
-    a.move = move;
-    a.resize = resize;
-    a.minimize = minimize;
-    a.maximize = maximize;
-    a.close = close;
-    return a;
-}
-
 // Functions: resize 2, move 4, minimise 8, maximise 16, close 32. Decorations: border 2, resize
 // handles 4, title 8, window menu 16, minimise 32, maximise 64. Both fields always count (flags 3),
 // so that a window manager takes a missing function as refused.
@@ -40,13 +29,13 @@ TEST(MotifHints, EachActionIsAFunctionAndItsButtonADecoration)
         WindowActions a;
         MotifHints expected;
     } const rows[] = {
-        {"everything", actions(true, true, true, true, true, true), {3, 2 | 4 | 8 | 16 | 32, 2 | 4 | 8 | 16 | 32 | 64}},
-        {"fixed, close box (help window)", actions(true, true, false, false, false, true), {3, 4 | 32, 2 | 8 | 16}},
-        {"fixed, no control box (About box, chooser)", actions(true, true, false, false, false, false), {3, 4, 2 | 8}},
-        {"borderless, no control box (splash)", actions(false, true, false, false, false, false), {3, 4, 0}},
-        {"borderless with a close (main window)", actions(false, true, false, false, false, true), {3, 4 | 32, 0}},
-        {"sizable dialog (file dialog)", actions(true, true, true, false, false, true), {3, 2 | 4 | 32, 2 | 4 | 8 | 16}},
-        {"nothing at all", actions(false, false, false, false, false, false), {3, 0, 0}},
+        {"everything", windowActions(true, true, true, true, true), {3, 2 | 4 | 8 | 16 | 32, 2 | 4 | 8 | 16 | 32 | 64}},
+        {"fixed, close box (help window)", windowActions(true, false, false, false, true), {3, 4 | 32, 2 | 8 | 16}},
+        {"fixed, no control box (About box, chooser)", windowActions(true, false, false, false, false), {3, 4, 2 | 8}},
+        {"borderless, no control box (splash)", windowActions(false, false, false, false, false), {3, 4, 0}},
+        {"borderless with a close (main window)", windowActions(false, false, false, false, true), {3, 4 | 32, 0}},
+        {"sizable dialog (file dialog)", windowActions(true, true, false, false, true), {3, 2 | 4 | 32, 2 | 4 | 8 | 16}},
+        {"nothing at all", windowActions(false, false, false, false, false, false), {3, 0, 0}},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.kind);
@@ -119,7 +108,7 @@ TEST(FileDialogs, OfferNoMinimise)
     }
     forms::setWindowActionsHook(nullptr);
     ASSERT_EQ(seen.size(), 2u);
-    for (const WindowActions &a : seen) EXPECT_EQ(a, actions(true, true, true, false, false, true));
+    for (const WindowActions &a : seen) EXPECT_EQ(a, windowActions(true, true, false, false, true));
 }
 
 } // namespace
