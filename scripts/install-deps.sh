@@ -14,6 +14,9 @@ packages=(
   build-essential cmake
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
   libgtest-dev googletest
+  # The window-manager hints written to the program's X11 windows.
+  libxcb1-dev
+  pkg-config
   # Program at run time: the X11 platform plugin, Qt Multimedia and its GStreamer back end
   # (WAV and MP3 decoding, PulseAudio output), the font stand-ins.
   qt6-qpa-plugins libqt6multimedia6 libqt6multimediawidgets6

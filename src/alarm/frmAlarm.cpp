@@ -29,6 +29,9 @@ frmAlarm::frmAlarm()
 {
     setCaption(QStringLiteral("Alarm Notification"));
     setBorderStyle(vbBSNone);
+    setControlBox(false); // "OK", once enabled, is the way out
+    setMinButton(false);
+    setMaxButton(false);
     setShowInTaskbar(false);
     setBackColor(colors::Black);
     setSize(4680, 2115);

@@ -6,6 +6,7 @@
 #include "platform/real/real_services.h"
 #include "platform/services.h"
 #include "platform/sound.h"
+#include "platform/window_manager.h"
 #include "shell/fonts.h"
 #include "shell/frmTitle.h"
 
@@ -34,6 +35,7 @@ int main(int argc, char *argv[])
     InstallFontSubstitutes();
 
     platform::QtWindowServices window;
+    platform::WindowManagerHints windowManagerHints;
     platform::QtTrayIcon tray;
     auto sound = platform::makeAudioSoundPlayer();
     platform::RealProgramStarter starter;

@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QMouseEvent>
+#include <QVariant>
 
 namespace forms {
 
@@ -61,7 +62,8 @@ public:
 
     bool eventFilter(QObject *obj, QEvent *ev) override
     {
-        if (obj != c_->widget()) return false;
+        // A control that is going raises no events (its widget loses the focus as it is freed).
+        if (obj != c_->widget() || c_->destroying_) return false;
         // A disabled control takes no mouse events at all.
         if (!c_->widget()->isEnabled()) {
             switch (ev->type()) {
@@ -129,7 +131,7 @@ public:
 
     bool eventFilter(QObject *obj, QEvent *ev) override
     {
-        if (obj == viewport_ && ev->type() == QEvent::MouseMove && c_->widget()->isEnabled() && c_->MouseMove)
+        if (obj == viewport_ && !c_->destroying_ && ev->type() == QEvent::MouseMove && c_->widget()->isEnabled() && c_->MouseMove)
             dispatchMouse(c_->MouseMove, argsOf(static_cast<QMouseEvent *>(ev), false));
         return false;
     }
@@ -149,7 +151,7 @@ public:
 
     bool eventFilter(QObject *obj, QEvent *ev) override
     {
-        if (obj != viewport_) return false;
+        if (obj != viewport_ || c_->destroying_) return false;
         switch (ev->type()) {
         case QEvent::MouseMove:
         case QEvent::MouseButtonPress:
@@ -192,9 +194,23 @@ private:
     QWidget *viewport_;
 };
 
+namespace {
+// Marks the widgets that controls own.
+const char *const kControlWidget = "formsControl";
+
+// The nearest widget above w that a control owns.
+QWidget *owningControlWidget(const QWidget *w)
+{
+    for (QWidget *p = w->parentWidget(); p; p = p->parentWidget())
+        if (p->property(kControlWidget).toBool()) return p;
+    return nullptr;
+}
+} // namespace
+
 Control::Control(Container &parent, QString name, QWidget *widget)
     : name_(std::move(name)), widget_(widget), form_(&parent.ownerForm())
 {
+    widget_->setProperty(kControlWidget, true);
     widget_->setParent(parent.containerWidget());
     widget_->setObjectName(name_);
     widget_->setMouseTracking(true);
@@ -210,6 +226,15 @@ Control::Control(Container &parent, QString name, QWidget *widget)
 
 Control::~Control()
 {
+    destroying_ = true;
+    if (!widget_) return;
+    // A control's widget goes only with its control: the controls inside this one (those of a
+    // picture box) keep theirs until they go themselves, whatever the order.
+    for (QWidget *w : widget_->findChildren<QWidget *>())
+        if (w->property(kControlWidget).toBool() && owningControlWidget(w) == widget_) {
+            w->hide();
+            w->setParent(nullptr);
+        }
     delete widget_.data();
 }
 

@@ -86,6 +86,8 @@ protected:
 
 private:
     friend class ControlEventFilter;
+    friend class ViewportMoveFilter;
+    friend class ListViewportEventFilter;
     QString name_;
     QPointer<QWidget> widget_;
     Form *form_;
@@ -95,6 +97,7 @@ private:
     long foreColor_ = 0x80000008;
     long backColor_ = 0x8000000F;
     bool pressed_ = false;
+    bool destroying_ = false;
     double fontPoints_ = 8.25;
 };
 

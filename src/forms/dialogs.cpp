@@ -1,5 +1,7 @@
 #include "forms/dialogs.h"
 
+#include "forms/window_hints.h"
+
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -46,6 +48,7 @@ public:
         for (const auto &b : buttons) box.addButton(b.qt);
         const size_t def = size_t((style >> 8) & 0x3);
         box.setDefaultButton(buttons[def < buttons.size() ? def : 0].qt);
+        announceWindowActions(&box, dialogActions(false));
         box.exec();
         // Closing the box without a button counts as its cancel button, or as OK.
         const auto clicked = box.standardButton(box.clickedButton());
@@ -56,10 +59,13 @@ public:
 
     QString inputBox(const QString &prompt, const QString &caption, const QString &defaultText) override
     {
-        bool ok = false;
-        const QString text = QInputDialog::getText(QApplication::activeWindow(), caption, prompt, QLineEdit::Normal,
-                                                   defaultText, &ok);
-        return ok ? text : QString();
+        QInputDialog dlg(QApplication::activeWindow());
+        dlg.setWindowTitle(caption);
+        dlg.setLabelText(prompt);
+        dlg.setTextEchoMode(QLineEdit::Normal);
+        dlg.setTextValue(defaultText);
+        announceWindowActions(&dlg, dialogActions(false));
+        return dlg.exec() == QDialog::Accepted ? dlg.textValue() : QString();
     }
 
     void setBusyCursor(bool busy) override

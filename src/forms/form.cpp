@@ -51,9 +51,10 @@ protected:
     }
     void closeEvent(QCloseEvent *e) override
     {
-        // The user closed the window (its close box): the form unloads.
+        // The user asked to close the window (its close box, Alt+F4, the window manager's menu):
+        // the window goes only when its form unloads.
         e->ignore();
-        if (form_) Registry::instance().unload(*form_);
+        if (form_) Registry::instance().closeRequest(*form_);
     }
 
 private:
@@ -84,11 +85,30 @@ Form::Form(QString name) : name_(std::move(name)), widget_(new FormWidget(this))
     widget_->resize(toPixels(width_), toPixels(height_));
 }
 
+namespace {
+// The nearest window of a form that holds the widget, not counting the widget itself.
+FormWidget *holderOf(const QWidget *w)
+{
+    for (QWidget *p = w->parentWidget(); p; p = p->parentWidget())
+        if (auto *fw = dynamic_cast<FormWidget *>(p)) return fw;
+    return nullptr;
+}
+} // namespace
+
 Form::~Form()
 {
     if (widget_) {
         widget_->detach();
         widget_->hide();
+        // The windows of other forms held by this one (panels) are theirs: they go with their own
+        // forms, never with this window.
+        for (QWidget *w : widget_->findChildren<QWidget *>()) {
+            auto *held = dynamic_cast<FormWidget *>(w);
+            if (held && holderOf(held) == widget_) {
+                held->hide();
+                held->setParent(nullptr);
+            }
+        }
         delete widget_.data();
     }
 }
@@ -116,6 +136,24 @@ void Form::setBorderStyle(BorderStyle s)
     applyWindowFlags();
 }
 
+void Form::setControlBox(bool v)
+{
+    controlBox_ = v;
+    applyWindowFlags();
+}
+
+void Form::setMinButton(bool v)
+{
+    minButton_ = v;
+    applyWindowFlags();
+}
+
+void Form::setMaxButton(bool v)
+{
+    maxButton_ = v;
+    applyWindowFlags();
+}
+
 void Form::setShowInTaskbar(bool v)
 {
     showInTaskbar_ = v;
@@ -136,22 +174,63 @@ void Form::setIcon(const QImage &img)
     widget_->setWindowIcon(QIcon(QPixmap::fromImage(img)));
 }
 
+WindowActions Form::windowActions() const
+{
+    WindowActions a;
+    // Only a fixed single or a sizable border carries the minimise and maximise buttons, and only
+    // beside a control box.
+    const bool buttons = controlBox_ && (border_ == vbFixedSingle || border_ == vbSizable);
+    a.decorated = border_ != vbBSNone;
+    a.move = true; // the program moves its windows itself, the borderless main window too
+    a.resize = border_ == vbSizable;
+    a.minimize = buttons && minButton_;
+    a.maximize = buttons && maxButton_;
+    a.close = controlBox_;
+    return a;
+}
+
+bool Form::fixedSize() const
+{
+    const WindowActions a = windowActions();
+    return !a.resize && !a.maximize;
+}
+
 void Form::applyWindowFlags()
 {
     if (child_) return;
+    const WindowActions a = windowActions();
     Qt::WindowFlags f;
     switch (border_) {
     case vbBSNone: f = Qt::Window | Qt::FramelessWindowHint; break;
     case vbFixedToolWindow: f = Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint; break;
     case vbFixedSingle:
-    case vbFixedDialog: f = Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint; break;
-    case vbSizable: f = Qt::Window; break;
+    case vbFixedDialog:
+    case vbSizable: f = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint; break;
     }
+    if (a.decorated && a.close) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (a.minimize) f |= Qt::WindowMinimizeButtonHint;
+    if (a.maximize) f |= Qt::WindowMaximizeButtonHint;
     // A window that is not in the taskbar is a tool window of its own.
     if (!showInTaskbar_ && border_ != vbFixedToolWindow) f |= Qt::Tool;
+    // The topmost state is the window services' and stays as it is.
+    f |= widget_->windowFlags() & Qt::WindowStaysOnTopHint;
     const bool wasVisible = widget_->isVisible();
-    widget_->setWindowFlags(f);
+    if (f != widget_->windowFlags()) widget_->setWindowFlags(f);
+    applySize();
+    announceWindowActions(widget_, a);
     if (wasVisible) widget_->show();
+}
+
+void Form::applySize()
+{
+    const QSize size(toPixels(width_), toPixels(height_));
+    if (fixedSize() && !child_) {
+        widget_->setFixedSize(size);
+    } else {
+        widget_->setMinimumSize(0, 0);
+        widget_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        widget_->resize(size);
+    }
 }
 
 int Form::Left() const { return placed_ || child_ ? toTwips(widget_->x()) : left_; }
@@ -167,6 +246,7 @@ void Form::Move(int left, int top, int width, int height)
     width_ = width;
     height_ = height;
     placed_ = true;
+    applySize();
     widget_->setGeometry(toPixels(left, top, width, height));
 }
 
@@ -174,7 +254,7 @@ void Form::setSize(int width, int height)
 {
     width_ = width;
     height_ = height;
-    widget_->resize(toPixels(width), toPixels(height));
+    applySize();
 }
 
 void Form::place()
@@ -225,11 +305,28 @@ void Form::Hide()
 
 bool Form::Visible() const { return widget_ && widget_->isVisible(); }
 
+int Form::WindowState() const
+{
+    const Qt::WindowStates s = widget_->windowState();
+    if (s & Qt::WindowMinimized) return vbMinimized;
+    if (s & Qt::WindowMaximized) return vbMaximized;
+    return vbNormal;
+}
+
+void Form::setWindowState(int state)
+{
+    Qt::WindowStates s = widget_->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+    if (state == vbMinimized) s |= Qt::WindowMinimized;
+    if (state == vbMaximized) s |= Qt::WindowMaximized;
+    widget_->setWindowState(s);
+}
+
 void Form::setParentForm(Form &parent)
 {
     const QPoint pos(toPixels(left_), toPixels(top_));
     const bool visible = widget_->isVisible();
     child_ = true;
+    applySize();
     widget_->setParent(parent.widget(), Qt::Widget);
     widget_->move(pos);
     widget_->setVisible(visible);
@@ -254,19 +351,34 @@ void Registry::adopt(std::type_index type, Form *f)
 bool Registry::unload(Form &f)
 {
     for (auto &[type, form] : forms_)
-        if (form.get() == &f) return unload(type);
+        if (form.get() == &f) return unload(type, vbFormCode);
     return false;
 }
 
-bool Registry::unload(std::type_index type)
+void Registry::closeRequest(Form &f)
+{
+    // A window without a control box has no close box: the request is refused.
+    if (!f.ControlBox()) return;
+    for (auto &[type, form] : forms_)
+        if (form.get() == &f) {
+            unload(type, vbFormControlMenu);
+            return;
+        }
+}
+
+bool Registry::unload(std::type_index type, int mode)
 {
     auto it = forms_.find(type);
     if (it == forms_.end() || !it->second) return false;
     Form *f = it->second.get();
     int cancel = 0;
+    dispatch([f, &cancel, mode] { f->Form_QueryUnload(cancel, mode); });
+    // Looked up again after each handler: it may have unloaded this form or others.
+    it = forms_.find(type);
+    if (it == forms_.end() || it->second.get() != f) return !cancel;
+    if (cancel) return false;
     dispatch([f, &cancel] { f->Form_Unload(cancel); });
     if (cancel) return false;
-    // Looked up again: the unload handler may have unloaded other forms.
     it = forms_.find(type);
     if (it == forms_.end() || it->second.get() != f) return true;
     f->loaded_ = false;
@@ -279,6 +391,32 @@ bool Registry::unload(std::type_index type)
     return true;
 }
 
+std::vector<std::unique_ptr<Form>> Registry::freeUnheld(std::vector<std::unique_ptr<Form>> dead)
+{
+    // Whether the window of f holds the window of another form that is still kept, loaded or not.
+    auto holdsKept = [&](const Form *f) {
+        const QWidget *w = f->widget();
+        if (!w) return false;
+        for (const auto &[type, form] : forms_)
+            if (form && form->widget() && w->isAncestorOf(form->widget())) return true;
+        for (const auto &d : dead)
+            if (d && d.get() != f && d->widget() && w->isAncestorOf(d->widget())) return true;
+        return false;
+    };
+    for (bool freed = true; freed;) {
+        freed = false;
+        for (auto &f : dead) {
+            if (!f || holdsKept(f.get())) continue;
+            std::unique_ptr<Form> gone = std::move(f);
+            dispatch([p = gone.get()] { p->Form_Terminate(); });
+            gone.reset();
+            freed = true;
+        }
+    }
+    std::erase(dead, nullptr);
+    return dead;
+}
+
 void Registry::collect()
 {
     // Never free a form while a handler may still be running on it.
@@ -286,10 +424,9 @@ void Registry::collect()
         QTimer::singleShot(0, [this] { collect(); });
         return;
     }
-    auto dead = std::move(graveyard_);
-    graveyard_.clear();
-    for (auto &f : dead) dispatch([p = f.get()] { p->Form_Terminate(); });
-    dead.clear();
+    // Forms unloaded while this runs (a Form_Terminate may unload others) wait for the next round.
+    std::vector<std::unique_ptr<Form>> kept = freeUnheld(std::exchange(graveyard_, {}));
+    for (auto &f : kept) graveyard_.push_back(std::move(f));
 }
 
 void Registry::unloadAll()
@@ -308,12 +445,13 @@ void Registry::unloadAll()
         forms_.erase(it);
         order_.pop_back();
     }
-    // Children first: a panel's window is owned by the main window's.
-    for (auto it = graveyard_.rbegin(); it != graveyard_.rend(); ++it) {
+    // Held windows first (a panel's window lies in the main window's); whatever is left holds a
+    // window of its own unloading, which lets it go when it is freed.
+    std::vector<std::unique_ptr<Form>> kept = freeUnheld(std::exchange(graveyard_, {}));
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
         dispatch([p = it->get()] { p->Form_Terminate(); });
         it->reset();
     }
-    graveyard_.clear();
 }
 
 std::vector<Form *> Registry::loadedForms() const

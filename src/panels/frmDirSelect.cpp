@@ -9,16 +9,16 @@ frmDirSelect::frmDirSelect()
       Command1(*this, QStringLiteral("Command1"))
 {
     setCaption(QStringLiteral("Choose Directory"));
+    // A fixed dialog border (the window keeps its size) and no control box: no window menu and no
+    // close button, and a close request from the window manager is refused. "OK" is the way out,
+    // so the slot is never written from a folder that was not chosen.
     setBorderStyle(forms::vbFixedDialog);
+    setControlBox(false);
+    setMinButton(false);
+    setMaxButton(false);
     setShowInTaskbar(false);
     setStartUpPosition(forms::vbStartUpWindowsDefault);
     setSize(3900, 4125);
-    // A fixed dialog border: the window keeps its size.
-    widget()->setFixedSize(widget()->size());
-    // No control box: no system menu and no close button; "OK" is the way out. (Should the window
-    // manager close it all the same, the form unloads and the modal show ends just as on "OK".)
-    widget()->setWindowFlag(Qt::WindowCloseButtonHint, false);
-    widget()->setWindowFlag(Qt::WindowSystemMenuHint, false);
 
     Drive1.Move(60, 60, 3795, 315);
     Dir1.Move(60, 420, 3795, 3015);

@@ -1,5 +1,8 @@
 #include "platform/qt_services.h"
 
+#include "forms/window_hints.h"
+#include "platform/window_manager.h"
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -21,6 +24,8 @@ bool QtWindowServices::setTopmost(QWidget *window, bool topmost)
     // Changing the flag on the QWindow keeps the window as it is; QWidget::setWindowFlag would
     // hide and re-create it.
     w->setFlag(Qt::WindowStaysOnTopHint, topmost);
+    // A change of flags makes Qt write its own window-manager hints again.
+    WindowManagerHints::reapply(window);
     if (topmost && window->isVisible()) window->raise();
     return true;
 }
@@ -241,6 +246,7 @@ std::optional<QString> QtFileDialogs::showOpen(const QString &title, const QStri
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     dlg.setFileMode(QFileDialog::AnyFile);
     if (!fileName.isEmpty()) dlg.selectFile(fileName);
+    forms::announceWindowActions(&dlg, forms::dialogActions(true));
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
     return dlg.selectedFiles().first();
 }
@@ -251,6 +257,7 @@ std::optional<QString> QtFileDialogs::showSave(const QString &title, const QStri
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
     if (!fileName.isEmpty()) dlg.selectFile(fileName);
+    forms::announceWindowActions(&dlg, forms::dialogActions(true));
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
     return dlg.selectedFiles().first();
 }

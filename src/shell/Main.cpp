@@ -75,6 +75,10 @@ Main::Main()
     // The window itself.
     setCaption(QStringLiteral("Tavimor"));
     setBorderStyle(vbBSNone);
+    // A control box without buttons: the user's close request reaches the window and asks, as "X"
+    // does (Form_QueryUnload).
+    setMinButton(false);
+    setMaxButton(false);
     setShowInTaskbar(true);
     setStartUpPosition(vbStartUpManual);
     setBackColor(colors::White);
@@ -331,6 +335,14 @@ long Main::VolumeColour(int barValue)
 QString Main::VolumeCaption(int barValue)
 {
     return QString::number(barValue / 50) + QStringLiteral(" %");
+}
+
+void Main::Form_QueryUnload(int &cancel, int unloadMode)
+{
+    // Alt+F4 or the window manager's close is the "X": the question, and on yes the whole exit.
+    if (unloadMode != vbFormControlMenu) return;
+    cancel = 1;
+    Min_Click();
 }
 
 void Main::Form_Unload(int &cancel)

@@ -55,6 +55,7 @@ public:
     forms::OptionButton &searchtype(int index) { return index == 0 ? searchtype0 : searchtype1; }
 
     void Form_Load() override;
+    void Form_QueryUnload(int &cancel, int unloadMode) override;
     void Form_Unload(int &cancel) override;
     void Form_Terminate() override;
 

@@ -130,7 +130,11 @@ void Main::Form_MouseMove(const MouseArgs &a)
     TrayClickBusy = true;
     if (int(a.x / float(kTwipsPerPixel)) == platform::TrayLeftUp) {
         // Each step that fails is skipped and the next one runs.
-        skipOnError([this] { Show(); });
+        // A window that the window manager minimised comes back from that too.
+        skipOnError([this] {
+            if (WindowState() == vbMinimized) setWindowState(vbNormal);
+            Show();
+        });
         skipOnError([] { DoEvents(); });
         skipOnError([] { ShowActivePanel(); });
         skipOnError([this] { SetWindowOnTop(*this, true); });

@@ -27,6 +27,9 @@ frmAbout::frmAbout()
 {
     setCaption(QStringLiteral("About"));
     setBorderStyle(vbFixedToolWindow);
+    setControlBox(false); // "OK" is the way out
+    setMinButton(false);
+    setMaxButton(false);
     setShowInTaskbar(false);
     setStartUpPosition(vbStartUpOwner);
     setBackColor(colors::Black);

@@ -22,6 +22,8 @@ frmHelp::frmHelp() : Form(QStringLiteral("frmHelp")), WebBrowser1(*this, QString
 {
     setCaption(QStringLiteral("Tavimor Help"));
     setBorderStyle(vbFixedSingle);
+    setMinButton(false);
+    setMaxButton(false);
     setShowInTaskbar(true);
     setStartUpPosition(vbStartUpWindowsDefault);
     setIcon(QImage(QStringLiteral(":/images/icon.png")));

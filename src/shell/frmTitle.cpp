@@ -12,6 +12,11 @@ frmTitle::frmTitle()
 {
     setCaption(QStringLiteral("Title"));
     setBorderStyle(vbBSNone);
+    // No control box: a close request (an Alt+F4 meant for another window) is refused, so the
+    // main window always follows.
+    setControlBox(false);
+    setMinButton(false);
+    setMaxButton(false);
     setShowInTaskbar(false);
     setStartUpPosition(vbStartUpScreen);
     setSize(5400, 3615);

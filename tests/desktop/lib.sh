@@ -542,3 +542,43 @@ tray_icon_of() {
 
 # tray_holds_window_of PID: true when a window of PID is embedded in the tray host.
 tray_holds_window_of() { tray_icon_of "$1" >/dev/null; }
+
+# ---- window-manager hints ---------------------------------------------------------------------
+
+# wm_allowed_actions ID: the actions the window manager allows for the window, one a line, without
+# their _NET_WM_ACTION_ prefix (MOVE, RESIZE, MINIMIZE, MAXIMIZE_HORZ, CLOSE, ...).
+wm_allowed_actions() {
+  desk_x xprop -id "$1" _NET_WM_ALLOWED_ACTIONS 2>/dev/null | sed -n 's/^[^=]*= *//p' | tr ',' '\n' |
+    sed 's/^ *//; s/^_NET_WM_ACTION_//' | grep .
+}
+
+# motif_functions ID: the functions of the window's _MOTIF_WM_HINTS as a decimal number (resize 2,
+# move 4, minimise 8, maximise 16, close 32); "all" when the hints leave them open, "none" without
+# hints.
+motif_functions() {
+  local f flags functions
+  f=$(desk_x xprop -id "$1" _MOTIF_WM_HINTS 2>/dev/null | sed -n 's/^[^=]*= *//p' | tr -d ' ') || return 1
+  [[ -n "$f" ]] || { echo none; return 0; }
+  IFS=, read -r flags functions _ <<<"$f"
+  if ((flags & 1)); then echo $((functions)); else echo all; fi
+}
+
+# desk_check_window_kind ID WHAT FUNCTIONS: fails, with the reason, when the window manager offers
+# to resize or maximise the window, or when the window's Motif functions are not FUNCTIONS. (A window
+# manager may take from those functions only what it will: openbox takes resize and move, and
+# offers minimise and close whatever they say.)
+desk_check_window_kind() {
+  local id=$1 what=$2 want=$3 allowed a got
+  # The window manager sets the allowed actions once it manages the window.
+  desk_poll 3 eval "wm_allowed_actions $id >/dev/null" || { desk_fail "the window manager gives the $what no allowed actions"; return 1; }
+  allowed=$(wm_allowed_actions "$id" | tr '\n' ' ')
+  for a in RESIZE MAXIMIZE_HORZ MAXIMIZE_VERT; do
+    if grep -qw "$a" <<<"$allowed"; then
+      desk_fail "the window manager offers $a for the $what (allowed: $allowed)"
+      return 1
+    fi
+  done
+  got=$(motif_functions "$id")
+  [[ "$got" == "$want" ]] || { desk_fail "the $what's Motif functions are $got, expected $want"; return 1; }
+  return 0
+}

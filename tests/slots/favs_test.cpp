@@ -57,7 +57,7 @@ protected:
         guard_->start(5000);
     }
     static void pressOK(frmDirSelect &c) { QTest::mouseClick(c.Command1.widget(), Qt::LeftButton); }
-    // Closes the chooser without "OK", as the window system's close does.
+    // The window system's close, as Alt+F4 or the close of its window menu asks for it.
     static void closeWindow(frmDirSelect &c) { c.widget()->close(); }
 
     // Right click on slot n with the chooser acting as `act`.
@@ -190,29 +190,32 @@ TEST_F(FolderSlots, OKAtOnceWritesTheFolderTheChooserOpenedAt)
     EXPECT_EQ(p.DIR1.Caption(), tree);
 }
 
-// There is no cancel: a chooser closed without "OK" still writes the slot, from the folder of the
-// last "OK" (empty before the first). Every chooser starts afresh at the current folder.
-TEST_F(FolderSlots, AChooserClosedWithoutOKWritesTheLastOKsFolder)
+// The chooser has no control box: the window system's close is refused and the chooser stays up,
+// modal, with nothing written; only "OK" ends it, and the slot gets the folder open at that moment,
+// never a folder that was not chosen.
+TEST_F(FolderSlots, ACloseRequestIsRefusedAndOnlyOKEndsTheChooser)
 {
+    writeFile(QStringLiteral("Directory.dat"), lines({QStringLiteral("/one"), QStringLiteral("/two"), QStringLiteral("/three"),
+                                                      QStringLiteral("/four"), QStringLiteral("/five")}));
     frmFavs &p = panel();
-    EXPECT_EQ(p.tmpDir.Caption(), QString()) << "nothing chosen yet";
-    rightClick(p, 1, [](frmDirSelect &c) { closeWindow(c); });
-    EXPECT_FALSE(isLoaded<frmDirSelect>());
-    EXPECT_EQ(p.DIR1.Caption(), QString());
-
+    const QByteArray before = readFile(QStringLiteral("Directory.dat"));
+    bool upAfterClose = false, modalAfterClose = false;
+    QByteArray fileAfterClose;
     rightClick(p, 2, [&](frmDirSelect &c) {
         c.Dir1.setPath(sub("beta"));
+        closeWindow(c);
+        QCoreApplication::processEvents();
+        upAfterClose = isLoaded<frmDirSelect>() && c.Visible();
+        modalAfterClose = c.isModalOpen();
+        fileAfterClose = readFile(QStringLiteral("Directory.dat"));
         pressOK(c);
     });
-    QString openedAt;
-    rightClick(p, 4, [&](frmDirSelect &c) {
-        openedAt = c.Dir1.Path();
-        c.Dir1.setPath(sub("alpha"));
-        closeWindow(c);
-    });
-    EXPECT_EQ(openedAt, tree);
-    EXPECT_EQ(file(), lines({QString(), sub("beta"), QStringLiteral("DIR3"), sub("beta"), QStringLiteral("DIR5")}));
-    EXPECT_EQ(captions(p), (QStringList{QString(), sub("beta"), QStringLiteral("DIR3"), sub("beta"), QStringLiteral("DIR5")}));
+    EXPECT_TRUE(upAfterClose);
+    EXPECT_TRUE(modalAfterClose);
+    EXPECT_EQ(fileAfterClose, before);
+    EXPECT_FALSE(isLoaded<frmDirSelect>());
+    EXPECT_EQ(file(), lines({QStringLiteral("/one"), sub("beta"), QStringLiteral("/three"), QStringLiteral("/four"),
+                             QStringLiteral("/five")}));
     EXPECT_TRUE(dialogs.boxes().empty());
 }
 

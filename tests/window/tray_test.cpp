@@ -10,6 +10,7 @@
 #include "platform/qt_services.h"
 #include "window_fixture.h"
 
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -66,8 +67,12 @@ TEST_F(WindowTest, UnloadingOrDestroyingTheWindowRemovesTheIconAndASecondRemoval
     started();
     ASSERT_TRUE(Registry::instance().unload<Main>());
     EXPECT_FALSE(tray.shown);
-    EXPECT_EQ(log.entries.first(), QStringLiteral("icon removed"));
-    // Freeing the unloaded window removes it once more, which finds nothing to remove.
+    EXPECT_EQ(log.entries, QStringList{QStringLiteral("icon removed")});
+    // The window is freed only once the panels that live in it are gone; freeing it removes the
+    // icon once more, which finds nothing to remove.
+    Registry::instance().collect();
+    EXPECT_EQ(log.entries, QStringList{QStringLiteral("icon removed")}) << "freed while its panels are loaded";
+    for (Form *f : Registry::instance().loadedForms()) Registry::instance().unload(*f);
     Registry::instance().collect();
     EXPECT_EQ(log.entries, (QStringList{QStringLiteral("icon removed"), QStringLiteral("icon removal, none shown")}));
 }
@@ -182,6 +187,21 @@ TEST_F(Icon, TheRestoreShowsTheWindowAndItsPanelThenPutsItInFrontAndTopmostAsTic
         window.onTopmost = nullptr;
         Registry::instance().unloadAll();
     }
+}
+
+// A window that the window manager has minimised: the release on the icon brings it back from that
+// too, with its panel.
+TEST_F(Icon, AWindowMinimisedByTheWindowManagerComesBack)
+{
+    Main &m = started();
+    m.mnuNotes_Click();
+    m.widget()->setWindowState(Qt::WindowMinimized);
+    ASSERT_TRUE(m.widget()->windowState() & Qt::WindowMinimized);
+    tray.send(platform::TrayLeftDown);
+    tray.send(platform::TrayLeftUp);
+    EXPECT_FALSE(m.widget()->windowState() & Qt::WindowMinimized);
+    EXPECT_TRUE(m.Visible());
+    EXPECT_TRUE(get<frmNotes>().Visible());
 }
 
 TEST_F(Icon, AReleaseWhileTheWindowIsShownRunsTheRestoreAllTheSame)
@@ -423,6 +443,41 @@ TEST_F(WindowTest, ExitAnsweredYesLeavesPanelsThatWereNeverLoadedAlone)
     EXPECT_TRUE(loadedNames().isEmpty());
     EXPECT_EQ(ends, 1);
     EXPECT_FALSE(tray.shown);
+}
+
+// Alt+F4 or the window manager's close on the main window is its "X", with every panel loaded and
+// the alarm checker running: no changes nothing; yes ends as "X" does, and the panels that end only
+// with the program (the alarm settings with its checker) keep a window to live in until then.
+TEST_F(WindowTest, TheWindowManagersCloseOnTheMainWindowIsTheX)
+{
+    Main &m = started();
+    m.mnuNotes_Click(); // every panel is loaded now
+    const QStringList before = loadedNames();
+    frmAlarmConfig &alarm = get<frmAlarmConfig>();
+    clearRecords();
+
+    dialogs.answer(vbNo);
+    m.widget()->close();
+    EXPECT_EQ(dialogs.texts(), QStringList{kExitQuestion});
+    EXPECT_EQ(loadedNames(), before);
+    EXPECT_TRUE(m.Visible());
+    EXPECT_TRUE(get<frmNotes>().Visible());
+    EXPECT_TRUE(tray.shown);
+    EXPECT_EQ(ends, 0);
+
+    dialogs.clear();
+    dialogs.answer(vbYes);
+    QPointer<QWidget> mainWindow = m.widget();
+    m.widget()->close();
+    EXPECT_EQ(dialogs.texts(), QStringList{kExitQuestion});
+    EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(isLoaded<Main>());
+    EXPECT_FALSE(tray.shown);
+    ASSERT_TRUE(isLoaded<frmAlarmConfig>());
+    pumpEvents(50); // the checker ticks, and the unloaded forms are collected
+    EXPECT_TRUE(mainWindow) << "the main window was freed with the alarm panel in it";
+    ASSERT_TRUE(alarm.AlarmHOUR.widget());
+    EXPECT_EQ(alarm.AlarmHOUR.Text(), QStringLiteral("12"));
 }
 
 TEST_F(WindowTest, AClickOnXThroughTheMouseAsksAndEnds)

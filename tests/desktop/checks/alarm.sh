@@ -138,6 +138,13 @@ check_alarm_notification_over_hidden_main() {
   fi
   desk_shot alarm notification
 
+  # No border and no control box: nothing for the window manager to resize or maximise, and its
+  # close is refused.
+  desk_check_window_kind "$note" "notification" 4 || { alarm_end "$pid"; return 1; }
+  desk_x wmctrl -i -c "$note"
+  sleep 0.5
+  window_mapped "$note" || { alarm_end "$pid"; desk_fail "the window manager's close closed the notification"; return 1; }
+
   # "OK" takes no click while the sound plays.
   click_at $((nx + ALARM_OK_X)) $((ny + ALARM_OK_Y))
   sleep 0.5
