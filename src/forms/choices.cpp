@@ -4,8 +4,12 @@
 #include "runtime/error.h"
 
 #include <QCheckBox>
+#include <QPainter>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <cmath>
 
 namespace forms {
 
@@ -65,8 +69,66 @@ void CheckBox::setCaption(const QString &c) { box_->setText(c); }
 
 // ---- OptionButton ---------------------------------------------------------------------------
 
+namespace {
+
+// An option button with the standard sunken circle, whatever its colours: white inside (grey when
+// disabled), a grey and dark ring lit white and light grey on its lower right, and a black dot
+// (grey when disabled) while it is chosen. The caption and the focus frame are the style's.
+class CircleOptionButton : public QRadioButton {
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter p(this);
+        QStyleOptionButton opt;
+        initStyleOption(&opt);
+        QStyleOptionButton label = opt;
+        label.rect = style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, this);
+        p.drawControl(QStyle::CE_RadioButtonLabel, label);
+        drawCircle(p, style()->subElementRect(QStyle::SE_RadioButtonIndicator, &opt, this));
+        if (opt.state & QStyle::State_HasFocus) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(opt);
+            focus.rect = style()->subElementRect(QStyle::SE_RadioButtonFocusRect, &opt, this);
+            p.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+        }
+    }
+
+private:
+    void drawCircle(QPainter &p, const QRect &box) const
+    {
+        constexpr int kSize = 12;
+        const int left = box.left() + (box.width() - kSize) / 2;
+        const int top = box.top() + (box.height() - kSize) / 2;
+        const bool on = isEnabled();
+        const QColor inside = on ? QColor(255, 255, 255) : QColor(192, 192, 192);
+        const QColor dot = on ? QColor(0, 0, 0) : QColor(128, 128, 128);
+        const double c = (kSize - 1) / 2.0;
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                const double dx = x - c, dy = y - c;
+                const double r = std::hypot(dx, dy);
+                const bool upperLeft = dx + dy < 0;
+                QColor colour;
+                if (r <= 1.9 && isChecked())
+                    colour = dot;
+                else if (r <= 4.2)
+                    colour = inside;
+                else if (r <= 5.1)
+                    colour = upperLeft ? QColor(64, 64, 64) : QColor(192, 192, 192);
+                else if (r <= 6.0)
+                    colour = upperLeft ? QColor(128, 128, 128) : QColor(255, 255, 255);
+                else
+                    continue;
+                p.fillRect(left + x, top + y, 1, 1, colour);
+            }
+        }
+    }
+};
+
+} // namespace
+
 OptionButton::OptionButton(Container &parent, const QString &name, int index)
-    : Control(parent, name, new QRadioButton), button_(static_cast<QRadioButton *>(widget())), index_(index)
+    : Control(parent, name, new CircleOptionButton), button_(static_cast<QRadioButton *>(widget())), index_(index)
 {
     QObject::connect(button_, &QRadioButton::toggled, button_, [this](bool on) {
         if (setting_) return;
@@ -85,6 +147,12 @@ void OptionButton::setValue(bool v)
     button_->setChecked(v);
     setting_ = false;
     if (v && Click) dispatch(Click);
+}
+
+void OptionButton::applyColors()
+{
+    Control::applyColors();
+    button_->setAutoFillBackground(true);
 }
 
 QString OptionButton::Caption() const { return button_->text(); }

@@ -35,6 +35,9 @@ public:
     QString Caption() const;
     void setCaption(const QString &c);
 
+protected:
+    void applyColors() override;
+
 private:
     QRadioButton *button_;
     int index_;

@@ -175,6 +175,7 @@ void DriveListBox::Refresh()
 DirListBox::DirListBox(Container &parent, const QString &name)
     : Control(parent, name, new QListWidget), list_(static_cast<QListWidget *>(widget()))
 {
+    cutEntriesAtEdge(list_);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->viewport()->setMouseTracking(true);
     QObject::connect(list_, &QListWidget::currentRowChanged, list_, [this](int row) {

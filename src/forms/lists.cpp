@@ -11,9 +11,16 @@ namespace forms {
 
 // ---- ListBox --------------------------------------------------------------------------------
 
+void cutEntriesAtEdge(QListWidget *list)
+{
+    list->setTextElideMode(Qt::ElideNone);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
 ListBox::ListBox(Container &parent, const QString &name)
     : Control(parent, name, new QListWidget), list_(static_cast<QListWidget *>(widget()))
 {
+    cutEntriesAtEdge(list_);
     list_->viewport()->setMouseTracking(true);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     QObject::connect(list_, &QListWidget::currentRowChanged, list_, [this](int) {

@@ -10,6 +10,10 @@ class QListWidget;
 
 namespace forms {
 
+// Makes a list draw an entry wider than itself as the forms' lists do: cut at its right edge, with no
+// ellipsis and no horizontal scroll bar.
+void cutEntriesAtEdge(QListWidget *list);
+
 class ListBox : public Control {
 public:
     ListBox(Container &parent, const QString &name);
@@ -34,8 +38,8 @@ public:
     // The size in pixels of the area inside the list's frame.
     int ClientWidth() const;
     int ClientHeight() const;
-    // Whether a horizontal scroll bar shows when an entry is wider than the list (the default);
-    // without it, a wide entry is cut off at the list's right edge.
+    // Whether a horizontal scroll bar shows when an entry is wider than the list; without it (the
+    // default), a wide entry is cut off at the list's right edge.
     void setHorizontalScrollBar(bool shown);
     // Tunes a list for thousands of entries added one by one while it shows, with pending events
     // processed between them: every entry is as high as the first and as wide as the widest of the

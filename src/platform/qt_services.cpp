@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QDir>
 #include <QFileDialog>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -240,12 +241,20 @@ QString toQtFilter(const QString &filter)
     return out.join(QStringLiteral(";;"));
 }
 
+namespace {
+// Where a dialog opens: the starting name in its own folder, or in the current one.
+QString startingPath(const QString &fileName)
+{
+    return fileName.isEmpty() ? QDir::currentPath() : QDir::current().absoluteFilePath(fileName);
+}
+} // namespace
+
 std::optional<QString> QtFileDialogs::showOpen(const QString &title, const QString &filter, const QString &fileName)
 {
-    QFileDialog dlg(QApplication::activeWindow(), title, fileName, toQtFilter(filter));
+    QFileDialog dlg(QApplication::activeWindow(), title, startingPath(fileName), toQtFilter(filter));
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     dlg.setFileMode(QFileDialog::AnyFile);
-    if (!fileName.isEmpty()) dlg.selectFile(fileName);
+    if (!fileName.isEmpty()) dlg.selectFile(startingPath(fileName));
     forms::announceWindowActions(&dlg, forms::dialogActions(true));
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
     return dlg.selectedFiles().first();
@@ -253,10 +262,10 @@ std::optional<QString> QtFileDialogs::showOpen(const QString &title, const QStri
 
 std::optional<QString> QtFileDialogs::showSave(const QString &title, const QString &filter, const QString &fileName)
 {
-    QFileDialog dlg(QApplication::activeWindow(), title, fileName, toQtFilter(filter));
+    QFileDialog dlg(QApplication::activeWindow(), title, startingPath(fileName), toQtFilter(filter));
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
-    if (!fileName.isEmpty()) dlg.selectFile(fileName);
+    if (!fileName.isEmpty()) dlg.selectFile(startingPath(fileName));
     forms::announceWindowActions(&dlg, forms::dialogActions(true));
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
     return dlg.selectedFiles().first();

@@ -4,7 +4,9 @@
 #include "playlist_fixture.h"
 #include "runtime/textfile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace forms;
@@ -105,6 +107,29 @@ TEST_F(PlaylistFiles, LoadAndSaveAskTheirDialogsWithinTheBracket)
     EXPECT_EQ(calls[2].fileName, QStringLiteral("second.avp"));
     // Each dialog: out of the topmost state before it, back to "On top?" after it.
     EXPECT_EQ(topmostCalls(), (std::vector<bool>{false, true, false, true, false, true}));
+}
+
+// Save proposes a bare name; the dialog opens in the folder where a dialog last chose a file, so the
+// second Save of a playlist offers to replace the user's file, not a copy beside the program.
+TEST_F(PlaylistFiles, ASecondSaveOpensWhereTheFirstOneWrote)
+{
+    QDir().mkpath(path(QStringLiteral("mine/lists")));
+    const QString mine = path(QStringLiteral("mine/lists/party.avp"));
+    setPlaylist({QStringLiteral("/a.mp3")});
+    platform.fileDialogs.answer(mine);
+    editor().mnuSave_Click();
+    ASSERT_EQ(readFile(QStringLiteral("mine/lists/party.avp")), QByteArray("/a.mp3\r\n"));
+
+    setPlaylist({QStringLiteral("/a.mp3"), QStringLiteral("/b.mp3")});
+    QString offered;
+    platform.fileDialogs.onShow = [&](const doubles::FileDialogs::Call &c) {
+        offered = QDir::current().absoluteFilePath(c.fileName);
+        platform.fileDialogs.answer(offered); // Return takes the name as offered
+    };
+    editor().mnuSave_Click();
+    EXPECT_EQ(QFileInfo(offered).canonicalFilePath(), QFileInfo(mine).canonicalFilePath());
+    EXPECT_EQ(readFile(QStringLiteral("mine/lists/party.avp")), QByteArray("/a.mp3\r\n/b.mp3\r\n"));
+    EXPECT_FALSE(exists(QStringLiteral("party.avp"))) << "a copy was written beside the program";
 }
 
 TEST_F(PlaylistFiles, CancelledDialogsChangeNothingAndSayNothing)

@@ -7,6 +7,7 @@
 #include "panels/frmDirSelect.h"
 #include "panels/frmFavs.h"
 #include "runtime/textfile.h"
+#include "shell/services/common_dialog.h"
 #include "slots/slots_fixture.h"
 
 #include <QDir>
@@ -188,6 +189,23 @@ TEST_F(FolderSlots, OKAtOnceWritesTheFolderTheChooserOpenedAt)
     EXPECT_TRUE(p.Visible());
     EXPECT_EQ(file(), lines({tree, QStringLiteral("DIR2"), QStringLiteral("DIR3"), QStringLiteral("DIR4"), QStringLiteral("DIR5")}));
     EXPECT_EQ(p.DIR1.Caption(), tree);
+}
+
+// The chooser starts at the current folder, which a file dialog of any panel moves to the folder of
+// the file chosen in it.
+TEST_F(FolderSlots, TheChooserOpensWhereTheLastFileDialogChoseAFile)
+{
+    frmFavs &p = panel();
+    CommonDialog notesDialog(QStringLiteral("Dialog1"));
+    platform.fileDialogs.answer(sub("beta") + QStringLiteral("/letter.txt"));
+    notesDialog.ShowOpen();
+    QString openedAt;
+    rightClick(p, 3, [&](frmDirSelect &c) {
+        openedAt = c.Dir1.Path();
+        pressOK(c);
+    });
+    EXPECT_EQ(openedAt, sub("beta"));
+    EXPECT_EQ(p.DIR3.Caption(), sub("beta"));
 }
 
 // The chooser has no control box: the window system's close is refused and the chooser stays up,

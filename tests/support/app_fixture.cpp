@@ -11,7 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 
-AppFixture::AppFixture() : dir_(std::make_unique<QTemporaryDir>())
+AppFixture::AppFixture() : oldCurrent_(QDir::currentPath()), dir_(std::make_unique<QTemporaryDir>())
 {
     QDir d(dir_->path());
     d.mkpath(QStringLiteral("Sounds"));
@@ -36,6 +36,8 @@ AppFixture::~AppFixture()
     rt::setClock(nullptr);
     rt::setAppFolderOverride(QString());
     QCoreApplication::processEvents();
+    // A confirmed file dialog moves the process to the chosen file's folder.
+    QDir::setCurrent(oldCurrent_);
 }
 
 QString AppFixture::folder() const { return rt::withTrailingSeparator(dir_->path()); }

@@ -38,6 +38,7 @@ protected:
     int ends = 0; // how often the program asked to end
 
 private:
+    QString oldCurrent_;
     std::unique_ptr<QTemporaryDir> dir_;
 };
 

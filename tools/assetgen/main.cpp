@@ -66,6 +66,13 @@ const NamedRect kMustBeWindow[] = {
     {"exit label", QRect(492, 372, 26, 22)},
     {"credit line", QRect(50, 387, 441, 14)},
 };
+// Rectangles of labels that must lie on the body, clear of the frame: the credit line takes the
+// window's last rows but one, so the frame along the bottom edge is thinner than elsewhere.
+const NamedRect kMustBeBody[] = {
+    {"credit line", QRect(50, 387, 441, 14)},
+};
+// How far inside the outline the body begins (the frame's depth at the sides and the top).
+constexpr qreal kBodyInset = 3;
 
 QPainterPath roundedRect(const QRectF& r, qreal radius)
 {
@@ -74,12 +81,13 @@ QPainterPath roundedRect(const QRectF& r, qreal radius)
     return path;
 }
 
-// The window's outline shrunk by `inset` pixels: a lower body with a raised head on the right
-// that carries the title strip, joined by a rounded inner corner.
+// The window's outline shrunk by `inset` pixels (by a third of it along the bottom edge): a lower
+// body with a raised head on the right that carries the title strip, joined by a rounded inner
+// corner.
 QPainterPath skinOutline(qreal inset)
 {
     const qreal d = inset;
-    const QRectF body(1 + d, 32 + d, 526 - 2 * d, 370 - 2 * d);
+    const QRectF body(1 + d, 32 + d, 526 - 2 * d, 370 - d - d / 3);
     const QRectF head(166 + d, 2 + d, 361 - 2 * d, 120);
     QPainterPath path = roundedRect(body, 16 - d).united(roundedRect(head, 14 - d));
 
@@ -96,15 +104,16 @@ QPainterPath skinOutline(qreal inset)
     return path.simplified();
 }
 
-// Pixels of the skin that belong to the window (true) or are cut away (false).
-std::vector<bool> skinMask()
+// Pixels of the skin that lie inside the outline shrunk by `inset` (true) or outside it (false);
+// with 0, those that belong to the window and those that are cut away.
+std::vector<bool> skinMask(qreal inset = 0)
 {
     QImage mask(kSkinWidth, kSkinHeight, QImage::Format_RGB32);
     mask.fill(Qt::black);
     {
         QPainter p(&mask);
         p.setRenderHint(QPainter::Antialiasing, false);
-        p.fillPath(skinOutline(0), Qt::white);
+        p.fillPath(skinOutline(inset), Qt::white);
     }
     std::vector<bool> inside(static_cast<size_t>(kSkinWidth) * kSkinHeight);
     for (int y = 0; y < kSkinHeight; ++y)
@@ -174,7 +183,7 @@ QImage drawSkin()
         QLinearGradient body(0, 0, 0, kSkinHeight);
         body.setColorAt(0, QColor(0x1d, 0x1d, 0x1d));
         body.setColorAt(1, QColor(0x12, 0x12, 0x12));
-        p.fillPath(skinOutline(3), body);
+        p.fillPath(skinOutline(kBodyInset), body);
         // A faint sheen just inside the rim.
         p.strokePath(skinOutline(3.5), QPen(QColor(0x26, 0x26, 0x26), 1));
 
@@ -701,6 +710,16 @@ QStringList checkSkin(const QString& path)
                     ++holes;
         if (holes)
             problems << QStringLiteral("skin: %1 pixels of the %2 are cut away").arg(holes).arg(r.name);
+    }
+    const std::vector<bool> body = skinMask(kBodyInset);
+    for (const NamedRect& r : kMustBeBody) {
+        int onFrame = 0;
+        for (int y = r.rect.top(); y <= r.rect.bottom(); ++y)
+            for (int x = r.rect.left(); x <= r.rect.right(); ++x)
+                if (x >= kSkinWidth || y >= kSkinHeight || !body[static_cast<size_t>(y) * kSkinWidth + x])
+                    ++onFrame;
+        if (onFrame)
+            problems << QStringLiteral("skin: %1 pixels of the %2 lie on the frame").arg(onFrame).arg(r.name);
     }
     return problems;
 }

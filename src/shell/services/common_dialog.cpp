@@ -3,6 +3,8 @@
 #include "platform/services.h"
 #include "runtime/error.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <utility>
 
 CommonDialog::CommonDialog(QString name) : name_(std::move(name)) {}
@@ -24,4 +26,8 @@ void CommonDialog::take(const std::optional<QString> &chosen)
         return;
     }
     FileName = *chosen;
+    // As the system's dialog did, the process moves to the folder of the file chosen: every later
+    // dialog, and the folder lists loaded after it, start there.
+    const QString folder = QFileInfo(*chosen).absolutePath();
+    if (QFileInfo(folder).isDir()) QDir::setCurrent(folder);
 }

@@ -23,7 +23,9 @@ public:
     QString FileName;
 
     // Modal; they return when the user confirms or cancels. The save dialog never asks before
-    // replacing a file and adds no extension: the name comes back as typed.
+    // replacing a file and adds no extension: the name comes back as typed. A dialog opens in the
+    // folder of FileName, or in the process's current folder when FileName names none; confirming
+    // makes the chosen file's folder the current one.
     void ShowOpen();
     void ShowSave();
 

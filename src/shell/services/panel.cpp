@@ -33,6 +33,8 @@ void label(forms::Label &l, const QString &caption, int left, int top, int width
     l.setTransparent(transparent);
     l.setAlignment(align);
     l.setFont(QString::fromLatin1(kDisplayFont), size, bold);
+    // The stand-in for the display font draws some captions larger than the original did.
+    l.fitFontToBox();
 }
 
 void labelButton(forms::Label &l, const QString &caption, int left, int top, int width, int height, double size,

@@ -48,6 +48,14 @@ alarm_title_coloured() {
          END { exit !found }'
 }
 
+# alarm_ok_pixels X Y RRGGBB FUZZ: how many pixels of that colour the "OK" of the notification at
+# X,Y shows on a fresh screenshot.
+alarm_ok_pixels() {
+  local shot="$DESK_TMP/alarm-ok.png"
+  screenshot "$shot" || { echo 0; return; }
+  count_colour "$shot" $(($1 + 1380 / 15)) $(($2 + 1500 / 15)) $((1710 / 15)) $((390 / 15)) "$3" "$4"
+}
+
 alarm_end() {
   [[ -n "${1:-}" ]] && desk_end_program "$1"
   return 0
@@ -138,6 +146,18 @@ check_alarm_notification_over_hidden_main() {
   fi
   desk_shot alarm notification
 
+  # While the sound plays "OK" is disabled, and drawn so: grey, not orange.
+  local ok_orange ok_grey
+  ok_orange=$(alarm_ok_pixels "$nx" "$ny" FF8000 12%)
+  ok_grey=$(alarm_ok_pixels "$nx" "$ny" 808080 4%)
+  if ((ok_orange > 0 || ok_grey < 10)); then
+    desk_shot alarm ok-during-plays
+    alarm_end "$pid"
+    desk_fail "the disabled OK shows $ok_orange orange and $ok_grey grey pixels"
+    return 1
+  fi
+
+
   # No border and no control box: nothing for the window manager to resize or maximise, and its
   # close is refused.
   desk_check_window_kind "$note" "notification" 4 || { alarm_end "$pid"; return 1; }
@@ -164,6 +184,12 @@ check_alarm_notification_over_hidden_main() {
   fi
   coloured_at=$(desk_now_ms)
   desk_shot alarm colours
+  # Enabled after the plays, "OK" has its colour back (orange, or yellow under the mouse).
+  if ! desk_poll 3 eval "(( \$(alarm_ok_pixels $nx $ny FF8000 12%) + \$(alarm_ok_pixels $nx $ny FFFF00 12%) > 20 ))"; then
+    alarm_end "$pid"
+    desk_fail "OK shows no orange or yellow after the plays"
+    return 1
+  fi
   if ((coloured_at - shown_at < ALARM_PLAYS_MIN_S * 1000)); then
     alarm_end "$pid"
     desk_fail "the title took colours $((coloured_at - shown_at)) ms after the notification showed, before four plays could end"

@@ -218,3 +218,53 @@ check_playlist_build_save_load_transfer_plays() {
   pl_stop
   return 0
 }
+
+# A second Save proposes the name of the file saved before, without folder; the dialog opens in the
+# folder where a dialog last chose a file, so Return replaces the user's playlist there and writes
+# no copy into the program folder.
+check_playlist_second_save_replaces_the_users_file() {
+  desk_start_painted playlist || return 1
+  PL_PID=$DESK_PROGRAM_PID
+  PL_MAIN=$DESK_MAIN
+  local lists="$DESK_TMP/user-lists"
+  mkdir -p "$lists"
+  printf '%s\r\n' /music/one.mp3 /music/two.mp3 >"$lists/start.avp"
+
+  pl_click $(((480 + 855) / 15)) $(((3780 + 172) / 15)) || { pl_stop; pl_fail "xdotool could not click"; return 1; }
+  pl_dismiss_boxes
+  sleep 0.5
+  # "Load" (2880, 3660), then "Save" (2880, 3900) to a new file in the user's folder.
+  pl_click_panel 2880 3660 1710 225
+  pl_answer_file_dialog '^Load audio/video playlist$' "$lists/start.avp" || { pl_stop; return 1; }
+  pl_click_panel 2880 3900 1710 225
+  pl_answer_file_dialog '^Save audio/video playlist$' "$lists/mine.avp" || { pl_stop; return 1; }
+  if ! desk_poll 5 pl_file_is "$lists/mine.avp" /music/one.mp3 /music/two.mp3; then
+    pl_stop
+    pl_fail "the first Save did not write mine.avp with the two entries"
+    return 1
+  fi
+  # The save leaves the last entry selected: "Remove" (2880, 2400) takes it away; a second Save
+  # confirmed with Return as it opens writes the one entry left.
+  pl_click_panel 2880 2400 1710 225
+  sleep 0.5
+  pl_click_panel 2880 3900 1710 225
+  local dlg
+  dlg=$(desk_poll_out 8 pl_dialog '^Save audio/video playlist$') || { pl_shot no-second-save; pl_stop; pl_fail "no second save dialog"; return 1; }
+  press_key Return "$(head -n1 <<<"$dlg")"
+  if ! desk_poll 5 pl_file_is "$lists/mine.avp" /music/one.mp3; then
+    pl_shot second-save
+    local where
+    where=$(find "$DESK_PROGRAM_DIR" -name mine.avp 2>/dev/null | head -n1)
+    pl_stop
+    pl_fail "the second Save did not replace the user's mine.avp${where:+ (it wrote $where)}"
+    return 1
+  fi
+  if [[ -e "$DESK_PROGRAM_DIR/mine.avp" ]]; then
+    pl_stop
+    pl_fail "the second Save wrote a copy into the program folder"
+    return 1
+  fi
+  need_running "$PL_PID" || return 1
+  pl_stop
+  return 0
+}
