@@ -157,7 +157,6 @@ check_alarm_notification_over_hidden_main() {
     return 1
   fi
 
-
   # No border and no control box: nothing for the window manager to resize or maximise, and its
   # close is refused.
   desk_check_window_kind "$note" "notification" 4 || { alarm_end "$pid"; return 1; }
