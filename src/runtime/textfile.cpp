@@ -5,8 +5,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QScopeGuard>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace rt {
 
@@ -60,27 +64,46 @@ void TextFile::openInput(const QString &path)
     checkClosed();
     if (path.isEmpty())
         throw Error(err::BadFileNameOrNumber);
-    const QFileInfo info(path);
-    if (info.isDir())
+    const QByteArray name = QFile::encodeName(path);
+    const auto failed = [&path](int e) { return Error(e == ENOENT ? missingPathError(path) : errorFromErrno(e)); };
+
+    // Look before opening, so that no FIFO or device is opened at all.
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0)
+        throw failed(errno);
+    if (!S_ISREG(st.st_mode))
+        throw Error(err::PathFileAccessError);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        throw failed(errno);
+    const auto closeFd = qScopeGuard([fd] { ::close(fd); });
+    // The path may have been given to something else since the look: the open file must be regular.
+    if (::fstat(fd, &st) != 0)
+        throw failed(errno);
+    if (!S_ISREG(st.st_mode))
         throw Error(err::PathFileAccessError);
 
-    auto file = std::make_unique<QFile>(path);
-    errno = 0;
-    if (!file->open(QIODevice::ReadOnly)) {
-        const int e = errno;
-        if (e == ENOENT || (e == 0 && !info.exists()))
-            throw Error(missingPathError(path));
-        throw Error(errorFromFileError(file->error(), e));
+    // No more than the length it has now, even when it grows meanwhile; less when it shrinks.
+    const qint64 length = st.st_size;
+    QByteArray bytes(length, Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < length) {
+        const ssize_t n = ::read(fd, bytes.data() + got, size_t(length - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw failed(errno);
+        if (n == 0)
+            break;
+        got += n;
     }
-    errno = 0;
-    QByteArray bytes = file->readAll();
-    if (file->error() != QFileDevice::NoError)
-        throw Error(errorFromFileError(file->error(), errno));
+    bytes.truncate(got);
 
     utf8_ = bytes.isValidUtf8();
     pending_ = std::move(bytes);
     pos_ = 0;
-    in_ = std::move(file);
+    length_ = length;
+    in_ = true;
 }
 
 void TextFile::openOutput(const QString &path)
@@ -106,6 +129,12 @@ void TextFile::openOutput(const QString &path)
 bool TextFile::isOpen() const
 {
     return in_ || out_;
+}
+
+qint64 TextFile::length() const
+{
+    checkInput();
+    return length_;
 }
 
 bool TextFile::atEnd() const
@@ -212,22 +241,27 @@ void TextFile::printLine(const QString &text)
 void TextFile::close()
 {
     if (in_) {
-        in_.reset();
+        in_ = false;
         pending_.clear();
         pos_ = 0;
+        length_ = 0;
     }
     if (out_) {
         // The file counts as closed whatever the commit does.
         const std::unique_ptr<QSaveFile> file = std::move(out_);
         // QSaveFile::commit() does not notice when writing out its last buffered bytes fails (a full
         // disk): it would replace the target with a cut-off file. Write them out first and check.
+        errno = 0;
         if (!file->flush()) {
+            // The cause, before dropping the temporary file can change errno.
+            const Error cause(errorFromFileError(file->error(), errno));
             file->cancelWriting();
             file->commit(); // drops the temporary file
-            throw Error(err::PathFileAccessError);
+            throw cause;
         }
+        errno = 0;
         if (!file->commit())
-            throw Error(err::PathFileAccessError);
+            throw Error(errorFromFileError(file->error(), errno));
     }
 }
 

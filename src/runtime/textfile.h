@@ -6,7 +6,6 @@
 #include <QString>
 #include <memory>
 
-class QFile;
 class QSaveFile;
 
 namespace rt {
@@ -18,13 +17,18 @@ public:
     TextFile(const TextFile &) = delete;
     TextFile &operator=(const TextFile &) = delete;
 
-    // Throws Error 53 (missing file), 76 (missing folder), 75 (no access), 55 (already open).
+    // Reads the whole file as it is now. Only a regular file is opened: a folder, a FIFO or a device
+    // throws 75 (a FIFO would wait for a writer, a device may never end). Throws Error 53 (missing
+    // file), 76 (missing folder), 75 (no access), 55 (already open).
     void openInput(const QString &path);
     // Creates or replaces the file when closed. Throws 76 (missing folder), 75 (no access), 55.
     void openOutput(const QString &path);
 
     bool isOpen() const;
     bool atEnd() const;
+    // The length in bytes of the file open for input, as it was when it was opened; no more than
+    // that is ever read from it. Throws 52 when no file is open, 54 when it is open for output.
+    qint64 length() const;
 
     // The readers throw 52 when the file is not open and 54 when it is open for output.
     // Text is read as UTF-8, or as Latin-1 when the file's bytes are not valid UTF-8.
@@ -42,7 +46,8 @@ public:
     void printLine(const QString &text);
 
     // Closes the file; closing a file that is not open is no error. For output this commits the
-    // temporary file and throws 75 when that fails (the old file then stays as it was).
+    // temporary file and throws when that fails, with the number of its cause (61 on a full disk,
+    // else mostly 75); the old file then stays as it was.
     void close();
     // Drops an open output without replacing the target.
     void abandon();
@@ -53,9 +58,10 @@ private:
     QString decode(qint64 from, qint64 to) const; // the bytes [from, to) of the input as text
     void skipLineEnd();                           // consumes CR LF, LF or CR at the read position
 
-    std::unique_ptr<QFile> in_;
+    bool in_ = false; // open for input
     std::unique_ptr<QSaveFile> out_;
     QByteArray pending_; // the whole input, read when the file is opened
+    qint64 length_ = 0;  // the input's length when it was opened
     qint64 pos_ = 0;     // read position in pending_
     bool utf8_ = true;   // the input is valid UTF-8
 };

@@ -8,7 +8,7 @@ void ReadFileIntoBox(const QString &path, forms::TextBox &box)
 {
     rt::TextFile &file = rt::file1();
     file.openInput(path);
-    const qint64 length = rt::fileLength(path);
+    const qint64 length = file.length();
     box.setText(QString());
     box.setText(file.inputChars(length));
     file.close();
