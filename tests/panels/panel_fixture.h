@@ -11,6 +11,27 @@
 #include <functional>
 #include <vector>
 
+// Text files as they come from anywhere: every kind of line end, and the characters that a text
+// view likes to turn into others. The panels keep each byte for byte.
+struct TextFileCase {
+    const char *name;
+    QByteArray bytes;
+};
+inline const std::vector<TextFileCase> &textFileCases()
+{
+    static const std::vector<TextFileCase> cases = {
+        {"LF lines", "line one\nline two\nline three\n"},
+        {"CR lines", "one\rtwo\rthree\r"},
+        {"CR LF lines", "one\r\ntwo\r\n"},
+        {"mixed line ends", "crlf\r\nlf\ncr\rend\r\n\n"},
+        {"no line end at the end", "first\nlast"},
+        {"no-break space", "a\xC2\xA0" "b\n"},
+        {"line separator", "a\xE2\x80\xA8" "b\r\n"},
+        {"paragraph separator", "a\xE2\x80\xA9" "b"},
+    };
+    return cases;
+}
+
 class PanelFixture : public AppFixture {
 protected:
     Main &start()
