@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -99,14 +100,14 @@ void TextFile::openInput(const QString &path)
     }
     bytes.truncate(got);
 
-    utf8_ = bytes.isValidUtf8();
+    encoding_ = !bytes.isValidUtf8() ? Encoding::Latin1 : bytes.startsWith(utf8Bom) ? Encoding::Utf8WithBom : Encoding::Utf8;
     pending_ = std::move(bytes);
     pos_ = 0;
     length_ = length;
     in_ = true;
 }
 
-void TextFile::openOutput(const QString &path)
+void TextFile::openOutput(const QString &path, Encoding encoding)
 {
     checkClosed();
     if (path.isEmpty())
@@ -124,6 +125,9 @@ void TextFile::openOutput(const QString &path)
         throw Error(e == ENOENT ? missingPathError(path) : errorFromFileError(file->error(), e));
     }
     out_ = std::move(file);
+    encoding_ = encoding;
+    if (encoding == Encoding::Utf8WithBom)
+        write(utf8Bom);
 }
 
 bool TextFile::isOpen() const
@@ -137,6 +141,19 @@ qint64 TextFile::length() const
     return length_;
 }
 
+Encoding TextFile::encoding() const
+{
+    checkInput();
+    return encoding_;
+}
+
+bool canEncode(const QString &text, Encoding encoding)
+{
+    if (encoding != Encoding::Latin1)
+        return true;
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() <= 0xFF; });
+}
+
 bool TextFile::atEnd() const
 {
     return !in_ || pos_ >= pending_.size();
@@ -145,7 +162,7 @@ bool TextFile::atEnd() const
 QString TextFile::decode(qint64 from, qint64 to) const
 {
     QByteArrayView bytes(pending_.constData() + from, to - from);
-    if (!utf8_)
+    if (encoding_ == Encoding::Latin1)
         return QString::fromLatin1(bytes);
     if (from == 0 && bytes.startsWith(utf8Bom))
         bytes = bytes.sliced(utf8Bom.size());
@@ -231,8 +248,13 @@ void TextFile::printLine(const QString &text)
         throw Error(err::BadFileMode);
     if (!out_)
         throw Error(err::BadFileNameOrNumber);
-    QByteArray bytes = text.toUtf8();
+    QByteArray bytes = encoding_ == Encoding::Latin1 ? text.toLatin1() : text.toUtf8();
     bytes.append("\r\n", 2);
+    write(bytes);
+}
+
+void TextFile::write(const QByteArray &bytes)
+{
     errno = 0;
     if (out_->write(bytes) != bytes.size())
         throw Error(errorFromFileError(out_->error(), errno));

@@ -202,11 +202,26 @@ TEST_F(Notes, LoadAndSaveGiveBackTheFileByteForByteWithOneMoreLineEnd)
         SCOPED_TRACE(c.name);
         writeFile(QStringLiteral("in.txt"), c.bytes);
         load(QStringLiteral("in.txt"));
-        EXPECT_EQ(notes().Notes.Text(), QString::fromUtf8(c.bytes));
         save(QStringLiteral("out.txt"));
         EXPECT_EQ(readFile(QStringLiteral("out.txt")), c.bytes + "\r\n");
         EXPECT_TRUE(dialogs.boxes().empty());
     }
+}
+
+TEST_F(Notes, ALatin1TextThatGetsACharacterLatin1LacksIsSavedAsUtf8)
+{
+    writeFile(QStringLiteral("in.txt"), "caf\xE9\n");
+    load(QStringLiteral("in.txt"));
+    EXPECT_EQ(notes().Notes.Text(), QStringLiteral("café\n"));
+    notes().Notes.setText(notes().Notes.Text() + QStringLiteral("5 €"));
+    save(QStringLiteral("out.txt"));
+    EXPECT_EQ(readFile(QStringLiteral("out.txt")), QByteArray("caf\xC3\xA9\n5 \xE2\x82\xAC\r\n"));
+    // After Clear, a new text is UTF-8.
+    dialogs.answer(vbYes);
+    notes().mnuNotesClear_Click();
+    notes().Notes.setText(QStringLiteral("é"));
+    save(QStringLiteral("new.txt"));
+    EXPECT_EQ(readFile(QStringLiteral("new.txt")), QByteArray("\xC3\xA9\r\n"));
 }
 
 // A watchdog for a test that opens a FIFO: should the open wait for a writer, it gives it one after

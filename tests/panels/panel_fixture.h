@@ -11,8 +11,8 @@
 #include <functional>
 #include <vector>
 
-// Text files as they come from anywhere: every kind of line end, and the characters that a text
-// view likes to turn into others. The panels keep each byte for byte.
+// Text files as they come from anywhere: every kind of line end, the characters that a text view
+// likes to turn into others, and files that are not plain UTF-8. The panels keep each byte for byte.
 struct TextFileCase {
     const char *name;
     QByteArray bytes;
@@ -28,6 +28,8 @@ inline const std::vector<TextFileCase> &textFileCases()
         {"no-break space", "a\xC2\xA0" "b\n"},
         {"line separator", "a\xE2\x80\xA8" "b\r\n"},
         {"paragraph separator", "a\xE2\x80\xA9" "b"},
+        {"UTF-8 with a byte order mark", "\xEF\xBB\xBFGr\xC3\xBC\xC3\x9F" "e\n"},
+        {"Latin-1", "caf\xE9 cr\xE8me\n"},
     };
     return cases;
 }

@@ -168,6 +168,33 @@ TEST_F(TextFileTest, InputCharsReadsBytesAndDecodesThem)
     EXPECT_EQ(file.inputChars(rt::fileLength(path("bom.txt"))), QStringLiteral("hi"));
 }
 
+// A file read whole and written back in the encoding it was read with gives its bytes again.
+TEST_F(TextFileTest, AWholeFileIsWrittenBackInTheEncodingItWasReadWith)
+{
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        rt::Encoding encoding;
+    } cases[] = {
+        {"UTF-8", "Gr\xC3\xBC\xC3\x9F" "e\n", rt::Encoding::Utf8},
+        {"UTF-8 with a byte order mark", "\xEF\xBB\xBFGr\xC3\xBC\xC3\x9F" "e\r\n", rt::Encoding::Utf8WithBom},
+        {"Latin-1", "caf\xE9\n", rt::Encoding::Latin1},
+        {"empty", "", rt::Encoding::Utf8},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes("in.txt", c.bytes);
+        file.openInput(path("in.txt"));
+        EXPECT_EQ(file.encoding(), c.encoding);
+        const QString text = file.inputChars(file.length());
+        file.close();
+        file.openOutput(path("out.txt"), c.encoding);
+        file.printLine(text);
+        file.close();
+        EXPECT_EQ(readBytes("out.txt"), c.bytes + "\r\n");
+    }
+}
+
 TEST_F(TextFileTest, InputCharsPastTheEnd)
 {
     writeBytes("short.txt", "abc");
