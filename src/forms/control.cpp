@@ -100,7 +100,15 @@ public:
         }
         case QEvent::MouseButtonDblClick: {
             auto *me = static_cast<QMouseEvent *>(ev);
-            if (me->button() == Qt::LeftButton) c_->pressed_ = true;
+            if (c_->doubleClickIsTwoClicks_) {
+                // A control without a double click takes the second press as a press of its own.
+                if (me->button() == Qt::LeftButton) c_->pressed_ = true;
+                if (c_->MouseDown) dispatchMouse(c_->MouseDown, argsOf(me, true));
+                break;
+            }
+            // The second press of a double click is the double click: MouseDown, MouseUp, Click,
+            // then DblClick and MouseUp, with no second Click.
+            if (me->button() == Qt::LeftButton) c_->pressed_ = false;
             if (c_->DblClick) dispatch(c_->DblClick);
             break;
         }

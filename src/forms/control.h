@@ -83,6 +83,8 @@ protected:
     virtual void applyColors();
     // Whether the control lets mouse events pass to what lies under it (shapes and lines).
     void setMouseTransparent(bool t);
+    // A control that has no double click takes the second press of one as a press and a click.
+    void setDoubleClickIsTwoClicks(bool two) { doubleClickIsTwoClicks_ = two; }
 
 private:
     friend class ControlEventFilter;
@@ -98,6 +100,7 @@ private:
     long backColor_ = 0x8000000F;
     bool pressed_ = false;
     bool destroying_ = false;
+    bool doubleClickIsTwoClicks_ = false;
     double fontPoints_ = 8.25;
 };
 

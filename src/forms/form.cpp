@@ -41,6 +41,11 @@ protected:
         if (e->button() == Qt::LeftButton) pressed_ = true;
         mouse(form_ ? form_->MouseDown : MouseHandler{}, e, true);
     }
+    // The second press of a double click on the form raises no MouseDown, and its release no Click.
+    void mouseDoubleClickEvent(QMouseEvent *e) override
+    {
+        if (e->button() == Qt::LeftButton) pressed_ = false;
+    }
     void mouseReleaseEvent(QMouseEvent *e) override
     {
         const bool click = pressed_ && e->button() == Qt::LeftButton;

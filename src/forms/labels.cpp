@@ -225,6 +225,8 @@ void Label::applyColors()
 CommandButton::CommandButton(Container &parent, const QString &name)
     : Control(parent, name, new QPushButton), button_(static_cast<QPushButton *>(widget()))
 {
+    // A command button knows no double click: two quick clicks are two clicks.
+    setDoubleClickIsTwoClicks(true);
 }
 
 QString CommandButton::Caption() const { return button_->text(); }

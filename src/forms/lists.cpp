@@ -9,6 +9,27 @@
 
 namespace forms {
 
+// The list widget of a list box. Taking the focus, the view makes its first entry the current one
+// when none is (to show where the keys would start): that is no choice of the user's, so the list
+// box does not take it as a selection, and the view is put back to no current entry.
+class ListBoxWidget : public QListWidget {
+public:
+    explicit ListBoxWidget(ListBox *box) : box_(box) {}
+
+protected:
+    void focusInEvent(QFocusEvent *e) override
+    {
+        const bool wasSetting = box_->setting_;
+        box_->setting_ = true;
+        QListWidget::focusInEvent(e);
+        if (box_->index_ < 0 && currentRow() >= 0) selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        box_->setting_ = wasSetting;
+    }
+
+private:
+    ListBox *box_;
+};
+
 // ---- ListBox --------------------------------------------------------------------------------
 
 void cutEntriesAtEdge(QListWidget *list)
@@ -18,7 +39,7 @@ void cutEntriesAtEdge(QListWidget *list)
 }
 
 ListBox::ListBox(Container &parent, const QString &name)
-    : Control(parent, name, new QListWidget), list_(static_cast<QListWidget *>(widget()))
+    : Control(parent, name, new ListBoxWidget(this)), list_(static_cast<QListWidget *>(widget()))
 {
     cutEntriesAtEdge(list_);
     list_->viewport()->setMouseTracking(true);

@@ -49,6 +49,7 @@ public:
     QListWidget *listWidget() const { return list_; }
 
 protected:
+    friend class ListBoxWidget; // the list's widget
     void applyColors() override;
     void syncIndexFromWidget();
     QListWidget *list_;

@@ -109,7 +109,7 @@ void frmMemo::File1_Click()
     if (File1.ListIndex() < 0) return;
     try {
         Loading.setCaption(kBusy);
-        ReadFileIntoBox(MemoFolder() + File1.FileName(), Memo);
+        encoding_ = ReadFileIntoBox(MemoFolder() + File1.FileName(), Memo);
         Loading.setCaption(kIdle);
     } catch (const rt::Error &e) {
         Loading.setCaption(kIdle);
@@ -126,7 +126,7 @@ void frmMemo::Memo_Change()
     if (Loading.Caption() != kIdle) return;
     try {
         // With no memo selected the path is the folder itself, which cannot be written.
-        WriteTextFile(MemoFolder() + File1.FileName(), Memo.Text());
+        WriteTextFile(MemoFolder() + File1.FileName(), Memo.Text(), encoding_);
     } catch (const rt::Error &e) {
         CloseFile1AfterFailure();
         MsgBox(rt::failureText(QStringLiteral("Error saving memo - "), e));

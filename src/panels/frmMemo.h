@@ -1,6 +1,7 @@
 #pragma once
 // The memo panel: one text file per memo in the Memo folder, named by its subject and ".mem".
 // The open memo is saved after every change to its box.
+#include "runtime/textfile.h"
 #include "shell/services/panel.h"
 
 class frmMemo : public PanelForm {
@@ -32,6 +33,8 @@ public:
     static bool IsValidSubject(const QString &subject);
 
 private:
+    // How the open memo's file was read: its saves write it so.
+    rt::Encoding encoding_ = rt::Encoding::Utf8;
     void ResetMenuColours();
     // ResetMenuColours, then the button under the mouse yellow.
     void LightMenu(forms::Label &button);

@@ -57,7 +57,7 @@ void frmNotes::mnuNotesLoad_Click()
         }
 
         setHourglass(true);
-        ReadFileIntoBox(Dialog1.FileName, Notes);
+        encoding_ = ReadFileIntoBox(Dialog1.FileName, Notes);
         setHourglass(false);
         PlaySoundFile(QStringLiteral("Beep.wav"));
     } catch (const rt::Error &e) {
@@ -80,7 +80,7 @@ void frmNotes::mnuNotesSave_Click()
         Dialog1.ShowSave();
         DialogBracketClose();
 
-        WriteTextFile(Dialog1.FileName, Notes.Text());
+        WriteTextFile(Dialog1.FileName, Notes.Text(), encoding_);
         PlaySoundFile(QStringLiteral("Beep.wav"));
     } catch (const rt::Error &e) {
         if (e.number() != rt::err::DialogCancelled) {
@@ -97,6 +97,7 @@ void frmNotes::mnuNotesClear_Click()
         return;
     Notes.setText(QString());
     Dialog1.FileName.clear();
+    encoding_ = rt::Encoding::Utf8;
     PlaySoundFile(QStringLiteral("Beep.wav"));
 }
 

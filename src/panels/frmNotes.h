@@ -1,6 +1,7 @@
 #pragma once
 // The notepad: one text box whose text the user saves to and loads from text files of his choice.
 // The text lives only in the box; nothing is kept between runs.
+#include "runtime/textfile.h"
 #include "shell/services/common_dialog.h"
 #include "shell/services/panel.h"
 
@@ -29,6 +30,8 @@ public:
     void mnuNotesClear_MouseMove();
 
 private:
+    // How the text's file was read at Load: Save writes the text back so.
+    rt::Encoding encoding_ = rt::Encoding::Utf8;
     void ResetMenuColours();
     // ResetMenuColours, then the button under the mouse yellow.
     void LightMenu(forms::Label &button);

@@ -5,8 +5,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QScopeGuard>
 
+#include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace rt {
 
@@ -60,30 +65,49 @@ void TextFile::openInput(const QString &path)
     checkClosed();
     if (path.isEmpty())
         throw Error(err::BadFileNameOrNumber);
-    const QFileInfo info(path);
-    if (info.isDir())
+    const QByteArray name = QFile::encodeName(path);
+    const auto failed = [&path](int e) { return Error(e == ENOENT ? missingPathError(path) : errorFromErrno(e)); };
+
+    // Look before opening, so that no FIFO or device is opened at all.
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0)
+        throw failed(errno);
+    if (!S_ISREG(st.st_mode))
+        throw Error(err::PathFileAccessError);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        throw failed(errno);
+    const auto closeFd = qScopeGuard([fd] { ::close(fd); });
+    // The path may have been given to something else since the look: the open file must be regular.
+    if (::fstat(fd, &st) != 0)
+        throw failed(errno);
+    if (!S_ISREG(st.st_mode))
         throw Error(err::PathFileAccessError);
 
-    auto file = std::make_unique<QFile>(path);
-    errno = 0;
-    if (!file->open(QIODevice::ReadOnly)) {
-        const int e = errno;
-        if (e == ENOENT || (e == 0 && !info.exists()))
-            throw Error(missingPathError(path));
-        throw Error(errorFromFileError(file->error(), e));
+    // No more than the length it has now, even when it grows meanwhile; less when it shrinks.
+    const qint64 length = st.st_size;
+    QByteArray bytes(length, Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < length) {
+        const ssize_t n = ::read(fd, bytes.data() + got, size_t(length - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw failed(errno);
+        if (n == 0)
+            break;
+        got += n;
     }
-    errno = 0;
-    QByteArray bytes = file->readAll();
-    if (file->error() != QFileDevice::NoError)
-        throw Error(errorFromFileError(file->error(), errno));
+    bytes.truncate(got);
 
-    utf8_ = bytes.isValidUtf8();
+    encoding_ = !bytes.isValidUtf8() ? Encoding::Latin1 : bytes.startsWith(utf8Bom) ? Encoding::Utf8WithBom : Encoding::Utf8;
     pending_ = std::move(bytes);
     pos_ = 0;
-    in_ = std::move(file);
+    length_ = length;
+    in_ = true;
 }
 
-void TextFile::openOutput(const QString &path)
+void TextFile::openOutput(const QString &path, Encoding encoding)
 {
     checkClosed();
     if (path.isEmpty())
@@ -101,11 +125,33 @@ void TextFile::openOutput(const QString &path)
         throw Error(e == ENOENT ? missingPathError(path) : errorFromFileError(file->error(), e));
     }
     out_ = std::move(file);
+    encoding_ = encoding;
+    if (encoding == Encoding::Utf8WithBom)
+        write(utf8Bom);
 }
 
 bool TextFile::isOpen() const
 {
     return in_ || out_;
+}
+
+qint64 TextFile::length() const
+{
+    checkInput();
+    return length_;
+}
+
+Encoding TextFile::encoding() const
+{
+    checkInput();
+    return encoding_;
+}
+
+bool canEncode(const QString &text, Encoding encoding)
+{
+    if (encoding != Encoding::Latin1)
+        return true;
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() <= 0xFF; });
 }
 
 bool TextFile::atEnd() const
@@ -116,7 +162,7 @@ bool TextFile::atEnd() const
 QString TextFile::decode(qint64 from, qint64 to) const
 {
     QByteArrayView bytes(pending_.constData() + from, to - from);
-    if (!utf8_)
+    if (encoding_ == Encoding::Latin1)
         return QString::fromLatin1(bytes);
     if (from == 0 && bytes.startsWith(utf8Bom))
         bytes = bytes.sliced(utf8Bom.size());
@@ -202,8 +248,13 @@ void TextFile::printLine(const QString &text)
         throw Error(err::BadFileMode);
     if (!out_)
         throw Error(err::BadFileNameOrNumber);
-    QByteArray bytes = text.toUtf8();
+    QByteArray bytes = encoding_ == Encoding::Latin1 ? text.toLatin1() : text.toUtf8();
     bytes.append("\r\n", 2);
+    write(bytes);
+}
+
+void TextFile::write(const QByteArray &bytes)
+{
     errno = 0;
     if (out_->write(bytes) != bytes.size())
         throw Error(errorFromFileError(out_->error(), errno));
@@ -212,22 +263,27 @@ void TextFile::printLine(const QString &text)
 void TextFile::close()
 {
     if (in_) {
-        in_.reset();
+        in_ = false;
         pending_.clear();
         pos_ = 0;
+        length_ = 0;
     }
     if (out_) {
         // The file counts as closed whatever the commit does.
         const std::unique_ptr<QSaveFile> file = std::move(out_);
         // QSaveFile::commit() does not notice when writing out its last buffered bytes fails (a full
         // disk): it would replace the target with a cut-off file. Write them out first and check.
+        errno = 0;
         if (!file->flush()) {
+            // The cause, before dropping the temporary file can change errno.
+            const Error cause(errorFromFileError(file->error(), errno));
             file->cancelWriting();
             file->commit(); // drops the temporary file
-            throw Error(err::PathFileAccessError);
+            throw cause;
         }
+        errno = 0;
         if (!file->commit())
-            throw Error(err::PathFileAccessError);
+            throw Error(errorFromFileError(file->error(), errno));
     }
 }
 

@@ -6,10 +6,16 @@
 #include <QString>
 #include <memory>
 
-class QFile;
 class QSaveFile;
 
 namespace rt {
+
+// How a text file's bytes are its characters: UTF-8, with or without a byte order mark before the
+// text, or Latin-1 for a file whose bytes are no valid UTF-8 (one byte to each character).
+enum class Encoding { Utf8, Utf8WithBom, Latin1 };
+
+// Whether the encoding can hold every character of the text.
+bool canEncode(const QString &text, Encoding encoding);
 
 class TextFile {
 public:
@@ -18,16 +24,26 @@ public:
     TextFile(const TextFile &) = delete;
     TextFile &operator=(const TextFile &) = delete;
 
-    // Throws Error 53 (missing file), 76 (missing folder), 75 (no access), 55 (already open).
+    // Reads the whole file as it is now. Only a regular file is opened: a folder, a FIFO or a device
+    // throws 75 (a FIFO would wait for a writer, a device may never end). Throws Error 53 (missing
+    // file), 76 (missing folder), 75 (no access), 55 (already open).
     void openInput(const QString &path);
-    // Creates or replaces the file when closed. Throws 76 (missing folder), 75 (no access), 55.
-    void openOutput(const QString &path);
+    // Creates or replaces the file when closed, with its text in the encoding given (Latin-1 writes
+    // "?" for a character it does not have). Throws 76 (missing folder), 75 (no access), 55.
+    void openOutput(const QString &path, Encoding encoding = Encoding::Utf8);
 
     bool isOpen() const;
     bool atEnd() const;
+    // The length in bytes of the file open for input, as it was when it was opened; no more than
+    // that is ever read from it. Throws 52 when no file is open, 54 when it is open for output.
+    qint64 length() const;
+    // How the file open for input is read (see the readers), for writing its text back the same
+    // way. Throws like length().
+    Encoding encoding() const;
 
     // The readers throw 52 when the file is not open and 54 when it is open for output.
-    // Text is read as UTF-8, or as Latin-1 when the file's bytes are not valid UTF-8.
+    // Text is read as UTF-8 (a byte order mark at the start is no text), or as Latin-1 when the
+    // file's bytes are not valid UTF-8.
 
     // One line without its line end (CR LF, LF or CR). Throws 62 past the end.
     QString lineInput();
@@ -38,11 +54,12 @@ public:
     // Reads count bytes and returns them as text (the file's bytes taken as Latin-1 if they are not
     // valid UTF-8). Throws 62 when fewer are left.
     QString inputChars(qint64 count);
-    // Writes the text (UTF-8) followed by CR LF. Throws 52 when not open, 54 when open for input.
+    // Writes the text followed by CR LF. Throws 52 when not open, 54 when open for input.
     void printLine(const QString &text);
 
     // Closes the file; closing a file that is not open is no error. For output this commits the
-    // temporary file and throws 75 when that fails (the old file then stays as it was).
+    // temporary file and throws when that fails, with the number of its cause (61 on a full disk,
+    // else mostly 75); the old file then stays as it was.
     void close();
     // Drops an open output without replacing the target.
     void abandon();
@@ -52,12 +69,14 @@ private:
     void checkInput() const;
     QString decode(qint64 from, qint64 to) const; // the bytes [from, to) of the input as text
     void skipLineEnd();                           // consumes CR LF, LF or CR at the read position
+    void write(const QByteArray &bytes);
 
-    std::unique_ptr<QFile> in_;
+    bool in_ = false; // open for input
     std::unique_ptr<QSaveFile> out_;
     QByteArray pending_; // the whole input, read when the file is opened
+    qint64 length_ = 0;  // the input's length when it was opened
     qint64 pos_ = 0;     // read position in pending_
-    bool utf8_ = true;   // the input is valid UTF-8
+    Encoding encoding_ = Encoding::Utf8; // of the input or the output
 };
 
 // The program-wide file number 1.

@@ -270,6 +270,14 @@ desk_fail() {
   return 1
 }
 
+# desk_skip TEXT...: a check that cannot run on this machine says why; it then returns DESK_SKIP,
+# which the runner reports as skipped, neither passed nor failed.
+DESK_SKIP=77
+desk_skip() {
+  reason="$*"
+  echo "$*"
+}
+
 # desk_shot AREA NAME: the whole screen as desktop-AREA-NAME.png among the runner's artefacts (in
 # the desktop's own folder for a run by hand).
 desk_shot() { screenshot "${ARTEFACTS:-$DESK_TMP}/desktop-$1-$2.png"; }

@@ -35,6 +35,7 @@ EXIT_Y=$(((5580 + 330 / 2) / 15))
 
 passed=0
 failed=0
+skipped=0
 reason=""
 
 finish() {
@@ -47,9 +48,14 @@ trap 'exit 130' INT TERM
 run_check() {
   local name=$1; shift
   reason=""
-  if "$@"; then
+  local status=0
+  "$@" || status=$?
+  if ((status == 0)); then
     echo "ok $name"
     passed=$((passed + 1))
+  elif ((status == DESK_SKIP)); then
+    echo "skip $name: ${reason:-no reason given}"
+    skipped=$((skipped + 1))
   else
     echo "FAIL $name: ${reason:-no reason given}"
     failed=$((failed + 1))
@@ -334,5 +340,9 @@ else
   done
 fi
 
-echo "$passed passed, $failed failed"
+if ((skipped > 0)); then
+  echo "$passed passed, $failed failed, $skipped skipped"
+else
+  echo "$passed passed, $failed failed"
+fi
 ((failed == 0))

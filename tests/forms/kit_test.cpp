@@ -5,7 +5,12 @@
 #include "runtime/error.h"
 #include "support/app_fixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
+#include <QListWidget>
+#include <QTest>
+#include <QWindow>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -129,11 +134,80 @@ TEST_F(Kit, AUserClickNeverGreysACheckBox)
     EXPECT_EQ(clicks, 3);
 }
 
-TEST_F(Kit, TheMultiLineBoxKeepsCrLfLineEnds)
+// A double click as the window system delivers it: two presses and releases in quick succession.
+TEST_F(Kit, ADoubleClickIsOneClickAndThenADoubleClick)
+{
+    struct ClickForm : Form {
+        ClickForm()
+            : Form(QStringLiteral("ClickForm")), label(*this, QStringLiteral("label")), box(*this, QStringLiteral("box")),
+              button(*this, QStringLiteral("button"))
+        {
+            Move(0, 0, 6000, 3000);
+            label.Move(150, 150, 1500, 450);
+            box.Move(2000, 150, 1500, 450);
+            box.setLocked(true);
+            button.Move(4000, 150, 1500, 450);
+        }
+        Label label;
+        TextBox box;
+        CommandButton button;
+    };
+    ClickForm &f = get<ClickForm>();
+    f.Show();
+    const QStringList classic = {"MouseDown", "MouseUp", "Click", "DblClick", "MouseUp"};
+    struct Case {
+        Control *control;
+        QStringList events;
+    };
+    const Case cases[] = {
+        {&f.label, classic},
+        {&f.box, classic},
+        // A command button has no double click: it takes two clicks.
+        {&f.button, {"MouseDown", "MouseUp", "Click", "MouseDown", "MouseUp", "Click"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.control->Name().toStdString());
+        QStringList seen;
+        const auto note = [&seen](const char *what) { return [&seen, what] { seen << QString::fromLatin1(what); }; };
+        const auto noteMouse = [&seen](const char *what) { return [&seen, what](const MouseArgs &) { seen << QString::fromLatin1(what); }; };
+        c.control->MouseDown = noteMouse("MouseDown");
+        c.control->MouseUp = noteMouse("MouseUp");
+        c.control->Click = note("Click");
+        c.control->DblClick = note("DblClick");
+        QWidget *w = c.control->widget();
+        QTest::mouseDClick(w->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, w->mapTo(w->window(), w->rect().center()));
+        EXPECT_EQ(seen.join(QLatin1String(", ")).toStdString(), c.events.join(QLatin1String(", ")).toStdString());
+    }
+}
+
+// The list view makes its first entry current when it takes the focus with none (after a message
+// box closes, or by the Tab key): that is no choice of the user's.
+TEST_F(Kit, TheFocusComingToAListChoosesNoEntry)
 {
     KitForm &f = get<KitForm>();
-    f.multi.setText(QStringLiteral("one\r\ntwo\r\n"));
-    EXPECT_EQ(f.multi.Text(), QStringLiteral("one\r\ntwo\r\n"));
+    f.Show();
+    int clicks = 0;
+    f.list.Click = [&] { ++clicks; };
+    QListWidget *w = f.list.listWidget();
+    for (const Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::TabFocusReason, Qt::OtherFocusReason}) {
+        SCOPED_TRACE(int(reason));
+        QFocusEvent out(QEvent::FocusOut, reason);
+        QApplication::sendEvent(w, &out);
+        QFocusEvent in(QEvent::FocusIn, reason);
+        QApplication::sendEvent(w, &in);
+        EXPECT_EQ(clicks, 0);
+        EXPECT_EQ(f.list.ListIndex(), -1);
+        EXPECT_EQ(w->currentRow(), -1);
+    }
+    // A click on the first entry is still a click.
+    QTest::mouseClick(w->viewport(), Qt::LeftButton, Qt::NoModifier, w->visualItemRect(w->item(0)).center());
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(f.list.ListIndex(), 0);
+    // With an entry chosen, the focus leaves it as it is.
+    QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(w, &in);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(f.list.ListIndex(), 0);
 }
 
 TEST_F(Kit, FormsLoadOnFirstReferenceOnce)

@@ -7,9 +7,14 @@
 #include "runtime/textfile.h"
 #include "runtime/texts.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFocusEvent>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTest>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace forms;
 
@@ -120,6 +125,67 @@ TEST_F(Memos, OpeningShowsTheFileWithoutSavingItAndChangesSaveTheWholeBox)
     type(QStringLiteral("x"));
     EXPECT_EQ(readFile(QStringLiteral("Memo/a.mem")), QByteArray("alpha\r\nsecond line!?\r\nx\r\n"));
     EXPECT_TRUE(dialogs.boxes().empty());
+}
+
+// What the user types at the end of a memo is saved after its text as it was, line ends and all:
+// only the line end typed is CR LF.
+TEST_F(Memos, TypingIntoAMemoKeepsItsOwnLineEnds)
+{
+    start();
+    openPage();
+    memo().Show();
+    QPlainTextEdit *box = memo().Memo.textEdit();
+    box->setFocus();
+    for (const TextFileCase &c : textFileCases()) {
+        SCOPED_TRACE(c.name);
+        writeFile(QStringLiteral("Memo/kept.mem"), c.bytes);
+        memo().File1.Refresh();
+        select(QStringLiteral("kept.mem"));
+        EXPECT_EQ(readFile(QStringLiteral("Memo/kept.mem")), c.bytes) << "opening saves nothing";
+        QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_X);
+        EXPECT_EQ(readFile(QStringLiteral("Memo/kept.mem")), c.bytes + "x\r\n");
+        QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClick(box, Qt::Key_Y);
+        EXPECT_EQ(readFile(QStringLiteral("Memo/kept.mem")), c.bytes + "x\r\ny\r\n");
+    }
+    EXPECT_TRUE(dialogs.boxes().empty());
+}
+
+// A memo that cannot be read, first in the list: each click on it reports it once. When the list
+// gets the focus back after the box, the view makes its first entry current again; that is no click.
+TEST_F(Memos, AMemoThatCannotBeReadIsReportedOncePerClick)
+{
+    ASSERT_EQ(symlink("a loop.mem", QFile::encodeName(path(QStringLiteral("Memo/a loop.mem"))).constData()), 0);
+    writeFile(QStringLiteral("Memo/b.mem"), "beta\n");
+    start();
+    openPage();
+    memo().Show();
+    QListWidget *list = memo().File1.listWidget();
+    const auto clickEntry = [list](int row) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(row)).center());
+    };
+    const auto focusBack = [list] {
+        QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(list, &out);
+        QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(list, &in);
+    };
+    const QString failure = QStringLiteral("Error opening memo - 75 : Path/File access error");
+
+    clickEntry(0);
+    EXPECT_EQ(dialogs.texts(), QStringList{failure});
+    focusBack();
+    focusBack();
+    EXPECT_EQ(dialogs.texts(), QStringList{failure}) << "the focus coming back is no click";
+    EXPECT_EQ(memo().File1.ListIndex(), -1);
+
+    clickEntry(0);
+    EXPECT_EQ(dialogs.texts(), (QStringList{failure, failure})) << "a click of its own is reported";
+    clickEntry(1);
+    EXPECT_EQ(memo().Memo.Text(), QStringLiteral("beta\n"));
+    EXPECT_EQ(dialogs.texts().size(), 2);
+    EXPECT_FALSE(rt::file1().isOpen());
 }
 
 TEST_F(Memos, TypingWithNoMemoSelectedFailsAtEveryChangeAndWritesNothing)

@@ -5,7 +5,15 @@
 #include "panel_fixture.h"
 #include "runtime/textfile.h"
 
+#include <QFile>
+#include <chrono>
+#include <condition_variable>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace forms;
 
@@ -186,6 +194,96 @@ TEST_F(Notes, SavingALoadedFileBackMakesItTwoBytesLonger)
     load(QStringLiteral("a.txt"));
     save(QStringLiteral("a.txt"));
     EXPECT_EQ(readFile(QStringLiteral("a.txt")), original + "\r\n\r\n");
+}
+
+TEST_F(Notes, LoadAndSaveGiveBackTheFileByteForByteWithOneMoreLineEnd)
+{
+    for (const TextFileCase &c : textFileCases()) {
+        SCOPED_TRACE(c.name);
+        writeFile(QStringLiteral("in.txt"), c.bytes);
+        load(QStringLiteral("in.txt"));
+        save(QStringLiteral("out.txt"));
+        EXPECT_EQ(readFile(QStringLiteral("out.txt")), c.bytes + "\r\n");
+        EXPECT_TRUE(dialogs.boxes().empty());
+    }
+}
+
+TEST_F(Notes, ALatin1TextThatGetsACharacterLatin1LacksIsSavedAsUtf8)
+{
+    writeFile(QStringLiteral("in.txt"), "caf\xE9\n");
+    load(QStringLiteral("in.txt"));
+    EXPECT_EQ(notes().Notes.Text(), QStringLiteral("café\n"));
+    notes().Notes.setText(notes().Notes.Text() + QStringLiteral("5 €"));
+    save(QStringLiteral("out.txt"));
+    EXPECT_EQ(readFile(QStringLiteral("out.txt")), QByteArray("caf\xC3\xA9\n5 \xE2\x82\xAC\r\n"));
+    // After Clear, a new text is UTF-8.
+    dialogs.answer(vbYes);
+    notes().mnuNotesClear_Click();
+    notes().Notes.setText(QStringLiteral("é"));
+    save(QStringLiteral("new.txt"));
+    EXPECT_EQ(readFile(QStringLiteral("new.txt")), QByteArray("\xC3\xA9\r\n"));
+}
+
+// A watchdog for a test that opens a FIFO: should the open wait for a writer, it gives it one after
+// a few seconds (which then writes nothing), so that the test goes on and fails instead of hanging.
+class FifoWriterAfter {
+public:
+    explicit FifoWriterAfter(const QString &fifo)
+        : thread_([this, name = QFile::encodeName(fifo)] {
+              std::unique_lock lock(mutex_);
+              if (done_.wait_for(lock, std::chrono::seconds(5), [this] { return finished_; })) return;
+              const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
+              if (fd >= 0) ::close(fd);
+          })
+    {
+    }
+    ~FifoWriterAfter()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            finished_ = true;
+        }
+        done_.notify_one();
+        thread_.join();
+    }
+    FifoWriterAfter(const FifoWriterAfter &) = delete;
+    FifoWriterAfter &operator=(const FifoWriterAfter &) = delete;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool finished_ = false;
+    std::thread thread_;
+};
+
+TEST_F(Notes, LoadOfAFifoADeviceOrAFolderIsReportedAndTheBoxKeepsItsText)
+{
+    ASSERT_EQ(mkfifo(QFile::encodeName(path(QStringLiteral("pipe.txt"))).constData(), 0600), 0);
+    const QString noFile = QStringLiteral("Error loading file - 75 : Path/File access error");
+    const struct {
+        QString target;
+        QString message;
+    } cases[] = {
+        {path(QStringLiteral("pipe.txt")), noFile},
+        {QStringLiteral("/dev/null"), noFile},
+        // A folder has no length in bytes to check.
+        {path(QStringLiteral("Memo")), QStringLiteral("Error loading file - 53 : File not found")},
+    };
+    for (const auto &[target, message] : cases) {
+        SCOPED_TRACE(target.toStdString());
+        notes().Notes.setText(QStringLiteral("kept\n"));
+        forget();
+        platform.fileDialogs.answer(target);
+        {
+            const FifoWriterAfter watchdog(path(QStringLiteral("pipe.txt")));
+            notes().mnuNotesLoad_Click();
+        }
+        EXPECT_EQ(dialogs.texts().join(u'|').toStdString(), message.toStdString());
+        EXPECT_EQ(notes().Notes.Text(), QStringLiteral("kept\n"));
+        EXPECT_FALSE(dialogs.busy());
+        EXPECT_FALSE(rt::file1().isOpen());
+        EXPECT_TRUE(beeps().isEmpty());
+    }
 }
 
 TEST_F(Notes, TheNextDialogStartsFromTheLastFileAndClearEmptiesIt)

@@ -11,6 +11,29 @@
 #include <functional>
 #include <vector>
 
+// Text files as they come from anywhere: every kind of line end, the characters that a text view
+// likes to turn into others, and files that are not plain UTF-8. The panels keep each byte for byte.
+struct TextFileCase {
+    const char *name;
+    QByteArray bytes;
+};
+inline const std::vector<TextFileCase> &textFileCases()
+{
+    static const std::vector<TextFileCase> cases = {
+        {"LF lines", "line one\nline two\nline three\n"},
+        {"CR lines", "one\rtwo\rthree\r"},
+        {"CR LF lines", "one\r\ntwo\r\n"},
+        {"mixed line ends", "crlf\r\nlf\ncr\rend\r\n\n"},
+        {"no line end at the end", "first\nlast"},
+        {"no-break space", "a\xC2\xA0" "b\n"},
+        {"line separator", "a\xE2\x80\xA8" "b\r\n"},
+        {"paragraph separator", "a\xE2\x80\xA9" "b"},
+        {"UTF-8 with a byte order mark", "\xEF\xBB\xBFGr\xC3\xBC\xC3\x9F" "e\n"},
+        {"Latin-1", "caf\xE9 cr\xE8me\n"},
+    };
+    return cases;
+}
+
 class PanelFixture : public AppFixture {
 protected:
     Main &start()

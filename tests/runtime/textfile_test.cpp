@@ -8,8 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <functional>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -163,6 +168,33 @@ TEST_F(TextFileTest, InputCharsReadsBytesAndDecodesThem)
     EXPECT_EQ(file.inputChars(rt::fileLength(path("bom.txt"))), QStringLiteral("hi"));
 }
 
+// A file read whole and written back in the encoding it was read with gives its bytes again.
+TEST_F(TextFileTest, AWholeFileIsWrittenBackInTheEncodingItWasReadWith)
+{
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        rt::Encoding encoding;
+    } cases[] = {
+        {"UTF-8", "Gr\xC3\xBC\xC3\x9F" "e\n", rt::Encoding::Utf8},
+        {"UTF-8 with a byte order mark", "\xEF\xBB\xBFGr\xC3\xBC\xC3\x9F" "e\r\n", rt::Encoding::Utf8WithBom},
+        {"Latin-1", "caf\xE9\n", rt::Encoding::Latin1},
+        {"empty", "", rt::Encoding::Utf8},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes("in.txt", c.bytes);
+        file.openInput(path("in.txt"));
+        EXPECT_EQ(file.encoding(), c.encoding);
+        const QString text = file.inputChars(file.length());
+        file.close();
+        file.openOutput(path("out.txt"), c.encoding);
+        file.printLine(text);
+        file.close();
+        EXPECT_EQ(readBytes("out.txt"), c.bytes + "\r\n");
+    }
+}
+
 TEST_F(TextFileTest, InputCharsPastTheEnd)
 {
     writeBytes("short.txt", "abc");
@@ -208,6 +240,144 @@ TEST_F(TextFileTest, OpenErrors)
         EXPECT_FALSE(file.isOpen());
     }
     EXPECT_EQ(entries(), QStringList{QStringLiteral("plain.txt")});
+}
+
+// Runs f in a child process of its own and returns the text it gives back, or "killed by signal N"
+// when the child did not end by itself within 10 s or died: for what may block or run away, and for
+// a mount of its own. Its memory is capped a little above what it starts with.
+QString inChild(const std::function<QString()> &f)
+{
+    int fds[2];
+    if (pipe(fds) != 0) return QStringLiteral("no pipe");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        alarm(10);
+        long pages = 0;
+        if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+            std::fclose(statm);
+        }
+        if (pages > 0) {
+            const rlim_t cap = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(256) << 20);
+            const rlimit limit{cap, cap};
+            setrlimit(RLIMIT_AS, &limit);
+        }
+        QByteArray out;
+        try {
+            out = f().toUtf8();
+        } catch (const std::exception &e) {
+            out = QByteArray("threw ") + e.what();
+        } catch (...) {
+            out = "threw";
+        }
+        for (qsizetype done = 0; done < out.size();) {
+            const ssize_t n = ::write(fds[1], out.constData() + done, size_t(out.size() - done));
+            if (n <= 0) break;
+            done += n;
+        }
+        _exit(0);
+    }
+    ::close(fds[1]);
+    QByteArray out;
+    char buf[512];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        out.append(buf, n);
+    }
+    ::close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFSIGNALED(status)) return QStringLiteral("killed by signal %1").arg(WTERMSIG(status));
+    return QString::fromUtf8(out);
+}
+
+// The number of the error that opening the path for input gives, or what it read.
+QString openInputResult(const QString &path)
+{
+    rt::TextFile file;
+    try {
+        file.openInput(path);
+        return QStringLiteral("read %1 bytes").arg(file.length());
+    } catch (const rt::Error &e) {
+        return QString::number(e.number());
+    }
+}
+
+// A FIFO would wait for a writer and a device may never end: neither is opened, and the program
+// goes on at once.
+TEST_F(TextFileTest, OnlyARegularFileIsOpenedForInput)
+{
+    ASSERT_EQ(mkfifo(QFile::encodeName(path("pipe.txt")).constData(), 0600), 0);
+    ASSERT_EQ(symlink("loop.mem", QFile::encodeName(path("loop.mem")).constData()), 0);
+    writeBytes("plain.txt", "12345");
+    const struct {
+        const char *what;
+        QString path;
+        QString result;
+    } cases[] = {
+        {"FIFO without a writer", path("pipe.txt"), QStringLiteral("75")},
+        {"endless device", QStringLiteral("/dev/zero"), QStringLiteral("75")},
+        {"empty device", QStringLiteral("/dev/null"), QStringLiteral("75")},
+        {"link to itself", path("loop.mem"), QStringLiteral("75")},
+        {"regular file", path("plain.txt"), QStringLiteral("read 5 bytes")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(inChild([&] { return openInputResult(c.path); }).toStdString(), c.result.toStdString());
+    }
+}
+
+// Puts a file system of 64 KiB over the folder, in a mount namespace of the calling process's own
+// (a child's: nothing of it is seen outside); false when this machine allows none.
+bool mountSmallDisk(const QString &folder)
+{
+    const bool root = geteuid() == 0;
+    return unshare(root ? CLONE_NEWNS : CLONE_NEWUSER | CLONE_NEWNS) == 0 &&
+           mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") == 0;
+}
+
+// On a full file system, a save that finds no room, while writing or at the close that would
+// replace the file, fails with 61 and leaves the old file whole.
+TEST_F(TextFileTest, AFullDiskGives61AndLeavesTheOldFile)
+{
+    const struct {
+        const char *what;
+        QString text;
+    } cases[] = {
+        {"a text that waits in the write buffer until the close", QStringLiteral("a new text")},
+        {"a text larger than the write buffer", QString(200000, QLatin1Char('x'))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString result = inChild([&] {
+            if (!mountSmallDisk(dir.path())) return QStringLiteral("no mount");
+            writeBytes("note.txt", "old text\r\n");
+            {
+                // Then fill what is left.
+                QFile filler(path("filler"));
+                if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return QStringLiteral("no filler");
+                const QByteArray block(4096, 'f');
+                while (filler.write(block) == block.size()) {
+                }
+            }
+            QString failure = QStringLiteral("none");
+            try {
+                file.openOutput(path("note.txt"));
+                file.printLine(c.text);
+                file.close();
+            } catch (const rt::Error &e) {
+                failure = rt::failureText(QString(), e);
+                file.abandon();
+            }
+            return failure + QStringLiteral(" | ") + QString::fromLatin1(readBytes("note.txt").toPercentEncoding()) +
+                   QStringLiteral(" | ") + entries().join(u',');
+        });
+        if (result == QLatin1String("no mount")) GTEST_SKIP() << "no small file system can be mounted here";
+        EXPECT_EQ(result.toStdString(), "61 : Disk full | old%20text%0D%0A | filler,note.txt");
+    }
 }
 
 TEST_F(TextFileTest, NoAccessGives75)

@@ -4,19 +4,33 @@
 #include "runtime/error.h"
 #include "runtime/textfile.h"
 
-void ReadFileIntoBox(const QString &path, forms::TextBox &box)
+rt::Encoding ReadFileIntoBox(const QString &path, forms::TextBox &box)
 {
     rt::TextFile &file = rt::file1();
     file.openInput(path);
-    const qint64 length = rt::fileLength(path);
+    const qint64 length = file.length();
+    const rt::Encoding encoding = file.encoding();
     box.setText(QString());
     box.setText(file.inputChars(length));
     file.close();
+    return encoding;
 }
 
-void WriteTextFile(const QString &path, const QString &text)
+namespace {
+
+void writeValues(const QString &path, const QStringList &values, rt::Encoding encoding)
 {
-    WriteLines(path, {text});
+    rt::TextFile &file = rt::file1();
+    file.openOutput(path, encoding);
+    for (const QString &v : values) file.printLine(v);
+    file.close();
+}
+
+} // namespace
+
+void WriteTextFile(const QString &path, const QString &text, rt::Encoding encoding)
+{
+    writeValues(path, {text}, rt::canEncode(text, encoding) ? encoding : rt::Encoding::Utf8);
 }
 
 QStringList ReadLines(const QString &path, int count)
@@ -31,10 +45,7 @@ QStringList ReadLines(const QString &path, int count)
 
 void WriteLines(const QString &path, const QStringList &values)
 {
-    rt::TextFile &file = rt::file1();
-    file.openOutput(path);
-    for (const QString &v : values) file.printLine(v);
-    file.close();
+    writeValues(path, values, rt::Encoding::Utf8);
 }
 
 void CloseFile1AfterFailure()

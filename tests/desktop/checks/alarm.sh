@@ -220,3 +220,53 @@ check_alarm_notification_over_hidden_main() {
   alarm_end "$pid"
   return 0
 }
+
+# The page label "Alarm" (480, 4260 twips; 1710 x 330) and the AM/PM box (2460, 1155; 975 x 315 in
+# the panel at 2805, 1125), their middles in main-window pixels.
+ALARM_PAGE_X=$(((480 + 1710 / 2) / 15))
+ALARM_PAGE_Y=$(((4260 + 330 / 2) / 15))
+ALARM_AMPM_X=$(((2805 + 2460 + 975 / 2) / 15))
+ALARM_AMPM_Y=$(((1125 + 1155 + 315 / 2) / 15))
+
+# alarm_ampm_stays FILE TEXT: line 3 of Alarm.dat is TEXT now and still a second later.
+alarm_ampm_stays() {
+  [[ $(sed -n '3p' "$1" | tr -d '\r') == "$2" ]] || return 1
+  sleep 1
+  [[ $(sed -n '3p' "$1" | tr -d '\r') == "$2" ]]
+}
+
+# A double click on the AM/PM box is one click and a double click: the box turns once, and the file
+# says so; a single click after it turns it back.
+check_alarm_double_click_on_am_pm_turns_it_once() {
+  local pid main file x y w h
+  desk_start_painted alarm || return 1
+  pid=$DESK_PROGRAM_PID
+  main=$DESK_MAIN
+  file="$DESK_PROGRAM_DIR/Alarm.dat"
+  read -r x y w h < <(window_geometry "$main") || { alarm_end "$pid"; desk_fail "cannot read the main window's geometry"; return 1; }
+  click_at $((x + ALARM_PAGE_X)) $((y + ALARM_PAGE_Y)) || { alarm_end "$pid"; desk_fail "xdotool could not click"; return 1; }
+  dismiss_boxes "$pid"
+  sleep 0.5
+  desk_x xdotool mousemove $((x + ALARM_AMPM_X)) $((y + ALARM_AMPM_Y))
+  sleep 0.2
+  desk_x xdotool click --repeat 2 --delay 80 1
+  if ! desk_poll 5 alarm_ampm_stays "$file" PM; then
+    desk_shot alarm ampm-double-click
+    alarm_end "$pid"
+    desk_fail "after a double click on AM the file's line 3 is '$(sed -n '3p' "$file" | tr -d '\r')', expected PM"
+    return 1
+  fi
+  # Past the double-click time, one more click is a click of its own.
+  sleep 0.6
+  desk_x xdotool click 1
+  if ! desk_poll 5 alarm_ampm_stays "$file" AM; then
+    desk_shot alarm ampm-click
+    alarm_end "$pid"
+    desk_fail "a single click on PM left line 3 at '$(sed -n '3p' "$file" | tr -d '\r')', expected AM"
+    return 1
+  fi
+  no_dialog "$pid" || { alarm_end "$pid"; desk_fail "a message box came up"; return 1; }
+  need_running "$pid" || return 1
+  alarm_end "$pid"
+  return 0
+}
