@@ -22,6 +22,8 @@ packages=(
   # Desktop tests: X server, window manager, tray host, driving and screenshots, audio sink, fixtures.
   xvfb xauth openbox trayer x11-xserver-utils x11-utils xdotool wmctrl imagemagick
   pulseaudio pulseaudio-utils sox lame
+  # Desktop tests: the zone files for the check that changes the time zone under the program.
+  tzdata
 )
 
 missing=()

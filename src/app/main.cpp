@@ -12,10 +12,6 @@
 
 int main(int argc, char *argv[])
 {
-    // The clock is read every few milliseconds (the clock label, the alarm checker). With no TZ set,
-    // the C library looks at the system's zone file again on every reading; naming that file once
-    // keeps the same zone without the lookups.
-    qputenv("TZ", qgetenv("TZ").isEmpty() ? QByteArray(":/etc/localtime") : qgetenv("TZ"));
     // Picks the media backend before anything loads Qt Multimedia.
     platform::chooseMediaBackend();
     QApplication app(argc, argv);

@@ -8,7 +8,9 @@
 #   desk_stop                  ends every process started here (by its pid) and removes the folder.
 #   desk_copy_program SRC      copies the program folder SRC into a fresh temporary program folder;
 #                              sets DESK_PROGRAM_DIR.
-#   desk_launch [DIR]          starts DIR/tavimor on the desktop; sets DESK_PROGRAM_PID.
+#   desk_launch [DIR]          starts DIR/tavimor on the desktop; sets DESK_PROGRAM_PID. A command in
+#                              the array DESK_LAUNCH_WRAP, when set, runs the program (it ends by
+#                              running its arguments).
 #   desk_start_copy AREA ...   starts a fresh copy with data files that bring up no message box and
 #                              waits for its main window; sets DESK_MAIN (desk_start_painted: and
 #                              for the window's paint).
@@ -32,6 +34,7 @@ DESK_PROGRAM_PID=""
 DESK_PROGRAM_LOG=""
 DESK_MAIN=""
 DESK_PROGRAM_PIDS=()
+DESK_LAUNCH_WRAP=()
 DESK_COPIES=0
 DESK_ERROR=""
 # The colour of the root window, which shows wherever no window covers the screen.
@@ -224,7 +227,7 @@ desk_launch() {
   # the developer's own session), and a shut-down request from a test run reaches no system bus.
   (
     cd "$dir" || exit 1
-    exec env DISPLAY="$DESK_DISPLAY" QT_QPA_PLATFORM=xcb PULSE_SERVER="$DESK_PULSE_SERVER" \
+    exec "${DESK_LAUNCH_WRAP[@]}" env DISPLAY="$DESK_DISPLAY" QT_QPA_PLATFORM=xcb PULSE_SERVER="$DESK_PULSE_SERVER" \
       HOME="$DESK_TMP/home" XDG_RUNTIME_DIR="$DESK_TMP/run" XDG_CONFIG_HOME="$DESK_TMP/config" \
       DBUS_SESSION_BUS_ADDRESS="unix:path=$DESK_TMP/no-session-bus" \
       DBUS_SYSTEM_BUS_ADDRESS="unix:path=$DESK_TMP/no-system-bus" \
