@@ -27,10 +27,18 @@ quint64 wakeUps = 0;
 
 qint64 floorDiv(qint64 a, qint64 b) { return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0); }
 
-// Events that change nothing that a handler reads: repaints and the layout of widgets.
+// Events that change nothing that a handler reads by themselves: repaints, the layout of widgets,
+// the bookkeeping of the toolkit's objects, and the ticks of timers (a tick that runs a handler of
+// the program is news through the handler; the toolkit's own timers, such as the blink of a text
+// box's caret, change nothing).
 bool changesNothing(QEvent::Type type)
 {
     switch (type) {
+    case QEvent::Timer:
+    case QEvent::ChildAdded:
+    case QEvent::ChildPolished:
+    case QEvent::ChildRemoved:
+    case QEvent::DeferredDelete:
     case QEvent::Paint:
     case QEvent::UpdateRequest:
     case QEvent::UpdateLater:
@@ -144,8 +152,6 @@ protected:
             if (next->followsSecond_) {
                 next->lastSecond_ = second;
                 next->firstTickDue_ = false;
-            } else {
-                ++happenings_; // news for the other timers
             }
             // What happens from here on, inside its own tick too, is news for it.
             next->seenHappenings_ = happenings_;
@@ -156,9 +162,9 @@ protected:
         schedule();
     }
 
-    bool eventFilter(QObject *watched, QEvent *e) override
+    bool eventFilter(QObject *, QEvent *e) override
     {
-        if (!changesNothing(e->type()) && !(watched == this && e->type() == QEvent::Timer)) happened();
+        if (!changesNothing(e->type())) happened();
         return false;
     }
 
@@ -202,6 +208,11 @@ private:
 };
 
 quint64 timerWakeUps() { return wakeUps; }
+
+void timersHearOfHandler()
+{
+    if (TickClock *c = TickClock::instance()) c->happened();
+}
 
 Timer::Timer(Container &, const QString &name, int intervalMs, bool enabled)
     : name_(name), interval_(intervalMs), enabled_(enabled)
@@ -278,7 +289,10 @@ void Timer::fire()
     TickClock *c = running_ ? TickClock::instance() : nullptr;
     ticking_ = true;
     if (c) c->schedule();
-    if (Tick) dispatch(Tick);
+    if (followsSecond_ || restsWhile_)
+        dispatchUnnoticed(Tick);
+    else
+        dispatch(Tick);
     ticking_ = false;
     if (c && running_) c->schedule();
 }

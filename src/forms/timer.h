@@ -25,10 +25,11 @@ constexpr int kTimerGranuleMs = 15;
 //   clock's second has changed or when something else has happened in the program (see
 //   setFollowsSecond);
 // - a timer that rests while its handler finds nothing to follow (see setRestsWhile).
-// "Something else has happened" is any event that the program handles and that may change what a
-// handler reads: input, a message of the system, a window shown or moved, and every tick of a
-// timer that follows neither the second nor its own rest. Repaints and the work of laying out
-// widgets are not such events.
+// "Something else has happened" is anything that may change what a handler reads: an event that
+// the program handles (input, a message of the system, a window shown or moved) and every handler
+// of the program that runs, a tick of another timer included. Repaints, the layout of widgets and
+// the toolkit's own timers (the blink of a caret) are not; nor are the ticks of the timers that
+// follow the second or rest.
 class Timer {
 public:
     Timer(Container &parent, const QString &name, int intervalMs, bool enabled = true);
@@ -48,15 +49,13 @@ public:
     // on its first due granule after it is enabled, just after each change of the clock's second,
     // and on its first due granule after anything else has happened; it does not wake the program
     // in between. So its handler sees every second and every change that the user or another
-    // handler made, as with a tick every granule. Its own ticks are not counted as anything else
-    // having happened.
+    // handler made, as with a tick every granule.
     void setFollowsSecond(bool on);
     bool FollowsSecond() const { return followsSecond_; }
     // After a tick that finds `idle` true the timer rests: it does not tick until something else
     // has happened, then ticks on at its interval (its first tick on the next due granule) and
     // asks again. For a handler that, while `idle` holds, changes nothing that a second tick
-    // would change. Its ticks before it rests count as something having happened for the other
-    // timers. An empty function makes the timer tick on its interval again.
+    // would change. An empty function makes the timer tick on its interval again.
     void setRestsWhile(std::function<bool()> idle);
     // Whether the timer rests now.
     bool Resting() const;

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -181,6 +182,8 @@ TEST_F(Timers, ATimerThatFollowsTheSecondTicksOnEachNewSecondAndAfterOtherEvents
         {"the next day at the same second", [&] { clock.set(clock.now().addDays(1)); }, 1},
         {"an event", [] { somethingHappens(); }, 1},
         {"three events at once", [] { somethingHappens(), somethingHappens(), somethingHappens(); }, 1},
+        {"a handler run from a system timer", [] { QTimer::singleShot(5, [] { dispatch([] {}); }); }, 1},
+        {"a system timer that runs no handler", [] { QTimer::singleShot(5, [] {}); }, 0},
     };
     for (const Step &s : steps) {
         const int before = ticks;
@@ -224,7 +227,8 @@ TEST_F(Timers, OnTheSystemClockItTicksOnceInEverySecond)
 }
 
 // A timer that rests after a tick that finds nothing to follow, until something happens; while
-// there is something to follow it keeps its interval, and its ticks are news to the other timers.
+// there is something to follow it keeps its interval, and its ticks are no news to the timers
+// that wait for some.
 TEST_F(Timers, ATimerRestsWhileItsTicksWouldChangeNothing)
 {
     bool idle = true;
@@ -253,7 +257,7 @@ TEST_F(Timers, ATimerRestsWhileItsTicksWouldChangeNothing)
     const int ticking = ticks - 2;
     EXPECT_GE(ticking, 300 / 20 / 2) << "with something to follow it keeps its interval";
     EXPECT_FALSE(form.rest.Resting());
-    EXPECT_GE(followed, ticking - 1) << "its ticks are news to the timer that follows the second";
+    EXPECT_LE(followed, 2) << "its ticks, which are no news, woke the timer that follows the second";
 
     idle = true;
     pumpEvents(100);
