@@ -85,25 +85,39 @@ first_seen() { awk -v re="$2" '$0 ~ re { print $1; exit }' "$1"; }
 # The microseconds since the epoch.
 now_us() { echo "${EPOCHREALTIME/./}"; }
 
-# Processor time (ns) and context switches of every thread of PID so far.
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { print s + 0 }'; }
-switches() {
-  cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^(non)?voluntary_ctxt_switches/ { s += $2 } END { print s + 0 }'
+# Each thread of PID: its id, processor time (ns) and context switches so far.
+threads() {
+  local t
+  for t in /proc/"$1"/task/*; do
+    [[ -r $t/schedstat ]] || continue
+    printf '%s %s %s\n' "${t##*/}" "$(cut -d' ' -f1 "$t/schedstat" 2>/dev/null)" \
+      "$(awk '/^(non)?voluntary_ctxt_switches/ { s += $2 } END { print s + 0 }' "$t/status" 2>/dev/null)"
+  done
+}
+
+# deltas BEFORE AFTER: the processor time (ns) and the context switches between the two lists of
+# threads, and how many threads ended in between (what these did in between is not counted).
+deltas() {
+  awk 'NR == FNR { c[$1] = $2; s[$1] = $3; next }
+       { dc += $2 - c[$1]; ds += $3 - s[$1]; seen[$1] = 1 }
+       END { for (t in c) if (!(t in seen)) ended++; print dc + 0, ds + 0, ended + 0 }' <(echo "$1") <(echo "$2")
 }
 rss_mb() { awk '/^VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
 
 # at_rest NAME PID: waits, then records the share of one core and the wake-ups a second of PID
 # over the window.
 at_rest() {
-  local name=$1 pid=$2 c0 c1 s0 s1 t0 t1
+  local name=$1 pid=$2 a b t0 t1 cpu sw ended
   sleep "$SETTLE_S"
   desk_alive "$pid" || { echo "$name: the program ended" >&2; return 1; }
-  c0=$(cpu_ns "$pid") s0=$(switches "$pid") t0=$(desk_now_ms)
+  a=$(threads "$pid") t0=$(desk_now_ms)
   sleep "$WINDOW_S"
-  c1=$(cpu_ns "$pid") s1=$(switches "$pid") t1=$(desk_now_ms)
+  b=$(threads "$pid") t1=$(desk_now_ms)
   desk_alive "$pid" || { echo "$name: the program ended" >&2; return 1; }
-  record "$name cpu" "$(awk -v c=$((c1 - c0)) -v ms=$((t1 - t0)) 'BEGIN { printf "%.3f", 100 * c / 1e6 / ms }')"
-  record "$name wakeups" "$(awk -v s=$((s1 - s0)) -v ms=$((t1 - t0)) 'BEGIN { printf "%.1f", s * 1000 / ms }')"
+  read -r cpu sw ended < <(deltas "$a" "$b")
+  ((ended == 0)) || echo "  ($name: $ended thread(s) ended during the window, their share is left out)"
+  record "$name cpu" "$(awk -v c="$cpu" -v ms=$((t1 - t0)) 'BEGIN { printf "%.3f", 100 * c / 1e6 / ms }')"
+  record "$name wakeups" "$(awk -v s="$sw" -v ms=$((t1 - t0)) 'BEGIN { printf "%.1f", s * 1000 / ms }')"
 }
 
 # record KEY VALUE: one figure of this round.

@@ -51,7 +51,6 @@ public:
     // in between. So its handler sees every second and every change that the user or another
     // handler made, as with a tick every granule.
     void setFollowsSecond(bool on);
-    bool FollowsSecond() const { return followsSecond_; }
     // After a tick that finds `idle` true the timer rests: it does not tick until something else
     // has happened, then ticks on at its interval (its first tick on the next due granule) and
     // asks again. For a handler that, while `idle` holds, changes nothing that a second tick
