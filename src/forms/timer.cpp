@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QTimerEvent>
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
 #include <vector>
 
@@ -70,7 +71,6 @@ public:
     }
 
     qint64 now() const { return time_.nsecsElapsed(); }
-    quint64 happenings() const { return happenings_; }
 
     void add(Timer *t)
     {

@@ -433,7 +433,8 @@ void Main::Form_Click() { ShowActivePanel(); }
 void Main::AlarmTimer_Timer()
 {
     const QDateTime now = rt::now();
-    // The labels show whole seconds; ticks also come after other events, within one second.
+    // The labels show whole seconds; a tick that comes after other events within the same second
+    // leaves them as they are.
     const qint64 second = now.date().toJulianDay() * 86400 + now.time().msecsSinceStartOfDay() / 1000;
     if (second == shownSecond_) return;
     shownSecond_ = second;
