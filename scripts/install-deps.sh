@@ -32,6 +32,8 @@ packages=(
   weston
   xwayland
   qt6-wayland
+  # Desktop tests: the zone files for the check that changes the time zone under the program.
+  tzdata
 )
 
 missing=()

@@ -92,6 +92,9 @@ frmAlarmConfig::frmAlarmConfig()
     AlarmHOUR.LostFocus = [this] { AlarmHOUR_LostFocus(); };
     AlarmMIN.LostFocus = [this] { AlarmMIN_LostFocus(); };
     Timer1.Tick = [this] { Timer1_Timer(); };
+    // The checker compares the time of day in whole seconds with what the panel holds: it wakes
+    // as the second changes and after anything else has happened (a click, typing, a file read).
+    Timer1.setFollowsSecond(true);
 }
 
 void frmAlarmConfig::Form_Load()

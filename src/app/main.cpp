@@ -15,10 +15,6 @@
 
 int main(int argc, char *argv[])
 {
-    // The clock is read every few milliseconds (the clock label, the alarm checker). With no TZ set,
-    // the C library looks at the system's zone file again on every reading; naming that file once
-    // keeps the same zone without the lookups.
-    qputenv("TZ", qgetenv("TZ").isEmpty() ? QByteArray(":/etc/localtime") : qgetenv("TZ"));
     // Picks the media backend before anything loads Qt Multimedia.
     platform::chooseMediaBackend();
     // On a Wayland desktop, through XWayland (display_choice.h). Asked for on Qt's command line, not

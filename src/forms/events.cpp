@@ -26,14 +26,25 @@ template <class F> void guarded(F &&f)
 
 int dispatchDepth() { return depth; }
 
+void timersHearOfHandler(); // timer.cpp
+
 void dispatch(const Handler &h)
 {
-    if (h) guarded(h);
+    if (!h) return;
+    timersHearOfHandler();
+    guarded(h);
 }
 
 void dispatchMouse(const MouseHandler &h, const MouseArgs &a)
 {
-    if (h) guarded([&] { h(a); });
+    if (!h) return;
+    timersHearOfHandler();
+    guarded([&] { h(a); });
+}
+
+void dispatchUnnoticed(const Handler &h)
+{
+    if (h) guarded(h);
 }
 
 } // namespace forms

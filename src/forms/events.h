@@ -19,8 +19,11 @@ using Handler = std::function<void()>;
 using MouseHandler = std::function<void(const MouseArgs &)>;
 
 // Runs a handler. A failure that the handler did not catch itself is reported in a message box
-// and the program goes on; it never unwinds through the event loop.
+// and the program goes on; it never unwinds through the event loop. Every handler that runs is
+// news for the timers that wait for something to happen (timer.h).
 void dispatch(const Handler &h);
 void dispatchMouse(const MouseHandler &h, const MouseArgs &a);
+// The same for the tick of a timer that waits for news: its own tick is none.
+void dispatchUnnoticed(const Handler &h);
 
 } // namespace forms

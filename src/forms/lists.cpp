@@ -3,18 +3,37 @@
 #include "forms/units.h"
 #include "runtime/error.h"
 
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QScrollBar>
 #include <algorithm>
 
 namespace forms {
 
-// The list widget of a list box. Taking the focus, the view makes its first entry the current one
-// when none is (to show where the keys would start): that is no choice of the user's, so the list
-// box does not take it as a selection, and the view is put back to no current entry.
+// The list widget of a list box.
+// - Taking the focus, the view makes its first entry the current one when none is (to show where
+//   the keys would start): that is no choice of the user's, so the list box does not take it as a
+//   selection, and the view is put back to no current entry.
+// - While a large list holds its layout (entries added one by one, with events processed between
+//   them), the entries that come are laid out once, when the hold ends, instead of the whole list
+//   being laid out again after each of them; the entries laid out before keep their places meanwhile.
 class ListBoxWidget : public QListWidget {
 public:
     explicit ListBoxWidget(ListBox *box) : box_(box) {}
+
+    void holdLayout() { held_ = true; }
+    // Ends the hold and lays out what came during it, at once; returns how long that took.
+    qint64 releaseLayout()
+    {
+        held_ = false;
+        if (!pending_) return 0;
+        pending_ = false;
+        QElapsedTimer t;
+        t.start();
+        if (count() > 0) QListView::rowsInserted(QModelIndex(), 0, count() - 1);
+        executeDelayedItemsLayout();
+        return t.elapsed();
+    }
 
 protected:
     void focusInEvent(QFocusEvent *e) override
@@ -26,9 +45,24 @@ protected:
         box_->setting_ = wasSetting;
     }
 
+    void rowsInserted(const QModelIndex &parent, int start, int end) override
+    {
+        if (held_ && !parent.isValid()) {
+            pending_ = true;
+            return;
+        }
+        QListWidget::rowsInserted(parent, start, end);
+    }
+
 private:
     ListBox *box_;
+    bool held_ = false;
+    bool pending_ = false;
 };
+
+namespace {
+ListBoxWidget *listWidgetOf(QListWidget *w) { return static_cast<ListBoxWidget *>(w); }
+} // namespace
 
 // ---- ListBox --------------------------------------------------------------------------------
 
@@ -188,22 +222,30 @@ void ListBox::setLargeList(bool large)
 {
     large_ = large;
     list_->setUniformItemSizes(large);
-    list_->setLayoutMode(large ? QListView::Batched : QListView::SinglePass);
 }
 
-// A large list that gets an entry stops redrawing for a moment: a run of additions, with events
-// processed between them, then costs a few redraws instead of one per entry.
+// A large list that gets an entry stops laying out and redrawing for a moment: a run of
+// additions, with events processed between them, then costs a few layouts and redraws instead of
+// one per entry. The moment is long enough for the layout of the whole list to take at most a
+// fifth of the time, however long the list grows.
 void ListBox::holdRedraw()
 {
+    constexpr int kShortestHoldMs = 40;
+    constexpr int kHoldPerLayout = 4;
     if (!large_) return;
     if (!redraw_) {
         redraw_ = new QTimer(list_);
         redraw_->setSingleShot(true);
-        redraw_->setInterval(40);
-        QObject::connect(redraw_, &QTimer::timeout, list_, [this] { list_->setUpdatesEnabled(true); });
+        redraw_->setInterval(kShortestHoldMs);
+        QObject::connect(redraw_, &QTimer::timeout, list_, [this] {
+            const qint64 layoutMs = listWidgetOf(list_)->releaseLayout();
+            redraw_->setInterval(int(std::max<qint64>(kShortestHoldMs, kHoldPerLayout * layoutMs)));
+            list_->setUpdatesEnabled(true);
+        });
     }
     if (redraw_->isActive()) return;
     list_->setUpdatesEnabled(false);
+    listWidgetOf(list_)->holdLayout();
     redraw_->start();
 }
 

@@ -41,10 +41,11 @@ public:
     // Whether a horizontal scroll bar shows when an entry is wider than the list; without it (the
     // default), a wide entry is cut off at the list's right edge.
     void setHorizontalScrollBar(bool shown);
-    // Tunes a list for thousands of entries added one by one while it shows, with pending events
-    // processed between them: every entry is as high as the first and as wide as the widest of the
-    // first and the list itself, the list lays out its entries in steps from the top, and while
-    // entries keep coming it is redrawn at most every few hundredths of a second.
+    // Tunes a list for many thousands of entries added one by one while it shows, with pending
+    // events processed between them: all entries are taken to be of one size, and while entries
+    // keep coming the list is laid out and redrawn at most every few hundredths of a second (less
+    // often once a layout of the whole list takes longer), so that a run of additions takes time
+    // in proportion to its length.
     void setLargeList(bool large);
     QListWidget *listWidget() const { return list_; }
 

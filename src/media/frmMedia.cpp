@@ -140,6 +140,10 @@ frmMedia::frmMedia()
     medRW.Click = [this] { medRW_Click(); };
     medLoop.Click = [this] { medLoop_Click(); };
     Timer1.Tick = [this] { Timer1_Timer(); };
+    // With nothing loaded and nothing playing the display tick finds the same on every tick (no
+    // position, the same highlights, visual and title line) until a click or a hand-over changes
+    // something: it rests until then.
+    Timer1.setRestsWhile([this] { return Media1->SourcePath().isEmpty() && Media1->PlayerState() == platform::mpStopped; });
     Anitime.Tick = [this] { Anitime_Timer(); };
     Media1->EndOfStream = [this](int) { dispatch([this] { Media1_EndOfStream(); }); };
 

@@ -225,6 +225,8 @@ void Main::wireEvents()
     Picture2.Click = [this] { Picture2_Click(); };
     ontop.Click = [this] { ontop_Click(); };
     AlarmTimer.Tick = [this] { AlarmTimer_Timer(); };
+    // The labels show the time of day in whole seconds: the timer wakes as the second changes.
+    AlarmTimer.setFollowsSecond(true);
 
     // Hover: a label button lights yellow until another of the window's hover handlers resets it.
     for (Label *l : {&mnuNotes, &mnuMemo, &mnuProgs, &mnuFavs, &mnuMedia, &mnuPLAY, &Alarmbut, &comCom})
@@ -443,7 +445,8 @@ void Main::Form_Click() { ShowActivePanel(); }
 void Main::AlarmTimer_Timer()
 {
     const QDateTime now = rt::now();
-    // The labels show whole seconds; the ticks come some seventy times a second.
+    // The labels show whole seconds; a tick that comes after other events within the same second
+    // leaves them as they are.
     const qint64 second = now.date().toJulianDay() * 86400 + now.time().msecsSinceStartOfDay() / 1000;
     if (second == shownSecond_) return;
     shownSecond_ = second;

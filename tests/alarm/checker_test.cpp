@@ -6,8 +6,10 @@
 #include "shell/Main.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace forms;
@@ -294,6 +296,26 @@ TEST_F(AlarmNotification, TicksDuringTheNotificationOpenNoSecondOneAndAddNoPlays
         << "a tick during the notification restored the topmost state itself";
 }
 
+// The same on the checker's own timer: the click on "OK" is news to it, and it ticks again within
+// the alarm second.
+TEST_F(AlarmNotification, OnItsOwnTimerTheCheckerOpensAgainANotificationClosedWithinItsSecond)
+{
+    frmAlarmConfig &p = due();
+    NotificationWatcher watcher;
+    // The second notification is closed after the alarm second.
+    watcher.beforeOk = [&](frmAlarm &) {
+        if (watcher.seen.size() == 2) setClock(19, 5, 1);
+    };
+    p.Timer1.setEnabled(true);
+    QElapsedTimer waited;
+    waited.start();
+    while ((watcher.seen.size() < 2 || isLoaded<frmAlarm>()) && waited.elapsed() < 10000) pumpEvents(20);
+    pumpEvents(200);
+    p.Timer1.setEnabled(false);
+    EXPECT_EQ(watcher.seen.size(), 2u);
+    EXPECT_EQ(platform.sound.played.size(), 8);
+}
+
 TEST_F(AlarmNotification, ANotificationClosedWithinItsSecondOpensAgainOnTheNextTick)
 {
     frmAlarmConfig &p = due();
@@ -305,6 +327,43 @@ TEST_F(AlarmNotification, ANotificationClosedWithinItsSecondOpensAgainOnTheNextT
     setClock(19, 5, 1);
     p.Timer1.fire();
     EXPECT_EQ(watcher.seen.size(), 2u);
+}
+
+// The checker on its own timer while the clock stands within one second, so that no change of
+// the second can wake it: what the user does in that second is still seen in it.
+TEST_F(AlarmCheck, OnItsOwnTimerTheCheckerSeesWhatTheUserDoesWithinTheSecond)
+{
+    struct Case {
+        const char *what;
+        std::function<void(frmAlarmConfig &)> act;
+        std::function<bool(frmAlarmConfig &)> seen;
+    };
+    const Case cases[] = {
+        {"a click on Alarm On in the alarm second fires it",
+         [](frmAlarmConfig &p) { QTest::mouseClick(p.Check1.widget(), Qt::LeftButton); },
+         [this](frmAlarmConfig &) { return requests() >= 1; }},
+        {"a typed hour is saved",
+         [](frmAlarmConfig &p) {
+             p.AlarmHOUR.setText(QString());
+             QTest::keyClicks(p.AlarmHOUR.widget(), QStringLiteral("9"));
+         },
+         [this](frmAlarmConfig &) { return alarmFile().startsWith("9\r\n05\r\nAM\r\n"); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        frmAlarmConfig &p = armed("7", "05", "AM", 0, 1, 0);
+        p.Show();
+        setClock(7, 5, 0, 300);
+        p.Timer1.setEnabled(true);
+        pumpEvents(100);
+        ASSERT_EQ(p.AlarmCon.Caption(), QStringLiteral("07:05:00")) << "the checker's first tick";
+        ASSERT_FALSE(c.seen(p));
+        c.act(p);
+        pumpEvents(200);
+        EXPECT_TRUE(c.seen(p));
+        Registry::instance().unloadAll();
+        platform.shutDown.requests = 0;
+    }
 }
 
 // A mouse move over the control, as the window system delivers it.

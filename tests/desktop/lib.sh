@@ -9,7 +9,9 @@
 #   desk_copy_program SRC      copies the program folder SRC into a fresh temporary program folder;
 #                              sets DESK_PROGRAM_DIR.
 #   desk_launch [DIR]          starts DIR/tavimor on the desktop (with DESK_LAUNCH_ENV's changes to
-#                              its environment); sets DESK_PROGRAM_PID.
+#                              its environment); sets DESK_PROGRAM_PID. A command in the array
+#                              DESK_LAUNCH_WRAP, when set, runs the program (it ends by running
+#                              its arguments).
 #   desk_start_copy AREA ...   starts a fresh copy with data files that bring up no message box and
 #                              waits for its main window; sets DESK_MAIN (desk_start_painted: and
 #                              for the window's paint).
@@ -34,6 +36,7 @@ DESK_PROGRAM_LOG=""
 DESK_MAIN=""
 DESK_PROGRAM_PIDS=()
 DESK_LAUNCH_ENV=()
+DESK_LAUNCH_WRAP=()
 DESK_COPIES=0
 DESK_ERROR=""
 # The colour of the root window, which shows wherever no window covers the screen.
@@ -242,7 +245,7 @@ desk_launch() {
   done
   (
     cd "$dir" || exit 1
-    exec env "${unset[@]}" "${settings[@]}" "$dir/tavimor"
+    exec "${DESK_LAUNCH_WRAP[@]}" env "${unset[@]}" "${settings[@]}" "$dir/tavimor"
   ) </dev/null >"$DESK_PROGRAM_LOG" 2>&1 &
   DESK_PROGRAM_PID=$!
   DESK_PROGRAM_PIDS+=("$DESK_PROGRAM_PID")

@@ -1,10 +1,16 @@
-// The forms' timers: ticks on the granules of one clock, shared wake-ups, the interval rules and
-// the ticks that a timer misses while its own tick is still running.
+// The forms' timers: ticks on the granules of one clock, shared wake-ups, the interval rules, the
+// ticks that a timer misses while its own tick is still running, timers that follow the clock's
+// second and timers that rest while their ticks would change nothing.
 #include "forms/controls.h"
 #include "forms/form.h"
 #include "support/app_fixture.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <vector>
@@ -17,10 +23,14 @@ struct TimerForm : Form {
     TimerForm()
         : Form(QStringLiteral("TimerForm")), fast(*this, QStringLiteral("fast"), 1, false),
           mid(*this, QStringLiteral("mid"), 5, false), slow(*this, QStringLiteral("slow"), 10, false),
-          long_(*this, QStringLiteral("long"), 40, false)
+          long_(*this, QStringLiteral("long"), 40, false), second(*this, QStringLiteral("second"), 1, false),
+          rest(*this, QStringLiteral("rest"), 20, false)
     {
+        second.setFollowsSecond(true);
     }
     Timer fast, mid, slow, long_;
+    Timer second; // follows the clock's second
+    Timer rest;   // rests while the test says so
 };
 
 // Times (ms on one elapsed timer) at which a timer ticked.
@@ -135,6 +145,132 @@ TEST_F(Timers, StoppingFromTheTickAndByAZeroInterval)
     form.slow.setInterval(10);
     pumpEvents(100);
     EXPECT_GT(ticks, 0);
+}
+
+// Something that a handler may read has changed: an event of no kind the kit knows, as a message
+// of the system would come.
+void somethingHappens() { QCoreApplication::postEvent(qApp, new QEvent(QEvent::User)); }
+
+// A timer that follows the second, on the settable clock: it ticks once when enabled, then only
+// when the clock's second changes or something else happens (an event, another timer's tick),
+// never for a repaint or a reading within the same second, and it does not wake the program in
+// between.
+TEST_F(Timers, ATimerThatFollowsTheSecondTicksOnEachNewSecondAndAfterOtherEvents)
+{
+    int ticks = 0;
+    form.second.Tick = [&] { ++ticks; };
+    QWidget painted;
+    painted.resize(40, 20);
+    painted.show();
+    pumpEvents(50);
+    clock.set(QDateTime(QDate(2026, 12, 27), QTime(7, 5, 30, 0)));
+    form.second.setEnabled(true);
+    pumpEvents(60);
+    ASSERT_EQ(ticks, 1) << "the first tick after enabling";
+
+    struct Step {
+        const char *what;
+        std::function<void()> act;
+        int ticks; // that follow within 200 ms
+    };
+    const Step steps[] = {
+        {"nothing", [] {}, 0},
+        {"a repaint", [&] { painted.update(); }, 0},
+        {"the next second", [&] { clock.set(clock.now().addSecs(1)); }, 1},
+        {"a later moment of the same second", [&] { clock.set(clock.now().addMSecs(100)); }, 0},
+        {"a second back", [&] { clock.set(clock.now().addSecs(-1)); }, 1},
+        {"the next day at the same second", [&] { clock.set(clock.now().addDays(1)); }, 1},
+        {"an event", [] { somethingHappens(); }, 1},
+        {"three events at once", [] { somethingHappens(), somethingHappens(), somethingHappens(); }, 1},
+        {"a handler run from a system timer", [] { QTimer::singleShot(5, [] { dispatch([] {}); }); }, 1},
+        {"a system timer that runs no handler", [] { QTimer::singleShot(5, [] {}); }, 0},
+    };
+    for (const Step &s : steps) {
+        const int before = ticks;
+        const quint64 wakeUps = timerWakeUps();
+        s.act();
+        pumpEvents(200);
+        EXPECT_EQ(ticks - before, s.ticks) << s.what;
+        if (s.ticks == 0) {
+            EXPECT_EQ(timerWakeUps(), wakeUps) << s.what << ": the program woke for nothing";
+        }
+    }
+
+    // Another timer's ticks are news to it: it ticks along with them.
+    int other = 0;
+    form.long_.Tick = [&] { ++other; };
+    const int before = ticks;
+    form.long_.setEnabled(true);
+    pumpEvents(300);
+    form.long_.setEnabled(false);
+    ASSERT_GE(other, 3);
+    EXPECT_GE(ticks - before, other - 1) << "it missed what another timer's ticks did";
+    EXPECT_LE(ticks - before, other + 1);
+}
+
+// On the system clock a timer that follows the second wakes the program about once a second and
+// ticks once in each second, none left out.
+TEST_F(Timers, OnTheSystemClockItTicksOnceInEverySecond)
+{
+    rt::setClock(nullptr);
+    std::vector<qint64> seconds;
+    form.second.Tick = [&] { seconds.push_back(QDateTime::currentMSecsSinceEpoch() / 1000); };
+    form.second.setEnabled(true);
+    const quint64 wakeUps = timerWakeUps();
+    pumpEvents(3300);
+    form.second.setEnabled(false);
+    const quint64 woke = timerWakeUps() - wakeUps;
+
+    ASSERT_GE(seconds.size(), 4u) << "the first tick and three seconds";
+    for (size_t i = 2; i < seconds.size(); ++i) EXPECT_EQ(seconds[i], seconds[i - 1] + 1) << "tick " << i;
+    EXPECT_LE(woke, seconds.size() + 1) << "it woke the program between the seconds";
+}
+
+// A timer that rests after a tick that finds nothing to follow, until something happens; while
+// there is something to follow it keeps its interval, and its ticks are no news to the timers
+// that wait for some.
+TEST_F(Timers, ATimerRestsWhileItsTicksWouldChangeNothing)
+{
+    bool idle = true;
+    int ticks = 0, followed = 0;
+    form.rest.Tick = [&] { ++ticks; };
+    form.rest.setRestsWhile([&] { return idle; });
+    form.second.Tick = [&] { ++followed; };
+    form.rest.setEnabled(true);
+    pumpEvents(250);
+    EXPECT_EQ(ticks, 1) << "it went on ticking with nothing to follow";
+    EXPECT_TRUE(form.rest.Resting());
+
+    const quint64 wakeUps = timerWakeUps();
+    pumpEvents(250);
+    EXPECT_EQ(timerWakeUps(), wakeUps) << "a resting timer woke the program";
+
+    somethingHappens();
+    pumpEvents(250);
+    EXPECT_EQ(ticks, 2) << "an event wakes it for one tick";
+    EXPECT_TRUE(form.rest.Resting());
+
+    idle = false;
+    somethingHappens();
+    form.second.setEnabled(true);
+    pumpEvents(300);
+    const int ticking = ticks - 2;
+    EXPECT_GE(ticking, 300 / 20 / 2) << "with something to follow it keeps its interval";
+    EXPECT_FALSE(form.rest.Resting());
+    EXPECT_LE(followed, 2) << "its ticks, which are no news, woke the timer that follows the second";
+
+    idle = true;
+    pumpEvents(100);
+    const int rested = ticks;
+    pumpEvents(200);
+    EXPECT_EQ(ticks, rested);
+
+    // Without the rule it ticks on its interval again.
+    form.rest.setRestsWhile({});
+    pumpEvents(200);
+    EXPECT_GE(ticks - rested, 200 / 20 / 2);
+    form.second.setEnabled(false);
+    form.rest.setEnabled(false);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace forms;
@@ -145,6 +146,39 @@ TEST_F(Transport, LoopSwitchesItsMarkAndItsHighlight)
 }
 
 // ---- The display tick -------------------------------------------------------------------------
+
+// On its own timer the display tick rests while nothing is loaded and nothing plays (each tick
+// would find the same), and follows the player again from the click that loads a file.
+TEST_F(Transport, TheDisplayTickRestsUntilSomethingIsLoaded)
+{
+    frmMedia &f = media();
+    get<Main>().mnuMedia_Click();
+    int ticks = 0;
+    const auto tick = f.Timer1.Tick;
+    f.Timer1.Tick = [&] {
+        ++ticks;
+        tick();
+    };
+    f.Timer1.setEnabled(true);
+    pumpEvents(300); // its first tick, and one after each event of the page's opening
+    ASSERT_GE(ticks, 1);
+    ticks = 0;
+    pumpEvents(450);
+    EXPECT_EQ(ticks, 0) << "it ticked on with nothing loaded";
+    EXPECT_TRUE(f.Timer1.Resting());
+    EXPECT_EQ(f.medStop.BackColor(), kLit) << "the tick before the rest shows the stopped player";
+
+    platform.fileDialogs.answer(QStringLiteral("/m/a.mp3"));
+    QTest::mouseClick(f.medLoad.widget(), Qt::LeftButton);
+    ASSERT_EQ(player().source, QStringLiteral("/m/a.mp3"));
+    player().position = 12;
+    pumpEvents(450);
+    EXPECT_GE(ticks, 3) << "it does not follow the loaded file";
+    EXPECT_FALSE(f.Timer1.Resting());
+    EXPECT_TRUE(f.medTIME.Caption().contains(QStringLiteral("12"))) << f.medTIME.Caption().toStdString();
+    EXPECT_EQ(f.medPlay.BackColor(), kLit);
+    f.Timer1.setEnabled(false);
+}
 
 TEST_F(Transport, TheTickShowsThePlayingTimeAndThePositionBar)
 {

@@ -8,6 +8,7 @@
 
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -133,6 +134,34 @@ TEST_F(Lists, ALargeListKeepsItsEntriesAndRedrawsAfterARun)
     pumpEvents(150);
     EXPECT_TRUE(f.list.listWidget()->updatesEnabled()) << "the list draws itself again";
     EXPECT_EQ(f.list.listWidget()->visualItemRect(f.list.listWidget()->item(300)).height(), f.list.ItemHeight());
+}
+
+// A long run of additions to a large list, with events processed after each, lays the list out a
+// few times rather than after every entry (its scroll bar's range follows each layout), while the
+// entries laid out before the run keep their places for a click; after the run every entry has
+// its place.
+TEST_F(Lists, ALargeListIsLaidOutAFewTimesInALongRunOfAdditions)
+{
+    f.list.setLargeList(true);
+    pumpEvents(100);
+    QListWidget *w = f.list.listWidget();
+    const QRect second = w->visualItemRect(w->item(1));
+    ASSERT_FALSE(second.isEmpty());
+    int layouts = 0;
+    QObject::connect(w->verticalScrollBar(), &QScrollBar::rangeChanged, w, [&] { ++layouts; });
+    constexpr int kEntries = 3000;
+    int moved = 0;
+    for (int i = 0; i < kEntries; ++i) {
+        f.list.AddItem(QStringLiteral("entry %1").arg(i));
+        DoEvents();
+        if (w->visualItemRect(w->item(1)) != second) ++moved;
+    }
+    EXPECT_LT(layouts, kEntries / 10) << "laid out again after each entry";
+    EXPECT_EQ(moved, 0) << "an entry laid out before the run lost its place during it";
+    pumpEvents(150);
+    EXPECT_GT(layouts, 0);
+    EXPECT_EQ(w->visualItemRect(w->item(kEntries + 3)).height(), f.list.ItemHeight()) << "the last entry has no place";
+    EXPECT_EQ(w->verticalScrollBar()->maximum(), kEntries + 4 - w->viewport()->height() / f.list.ItemHeight());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "shell/Main.h"
 #include "shell/services/services.h"
 #include "runtime/appfolder.h"
+#include "runtime/texts.h"
 #include "support/app_fixture.h"
 
 #include <QCheckBox>
@@ -270,6 +271,33 @@ TEST_F(Pages, TheClockShowsTimeAndDateOfEachTick)
         m.AlarmTimer.fire();
         EXPECT_EQ(m.Timelbl.Caption(), QString::fromLatin1(c.time)) << c.at.toString(Qt::ISODateWithMs).toStdString();
         EXPECT_EQ(m.Datelbl.Caption(), QString::fromLatin1(c.date)) << c.at.toString(Qt::ISODateWithMs).toStdString();
+    }
+}
+
+// Left alone after the start (the alarm checker, the clock and the media panel's display timer all
+// loaded), on the command page, on the media page or hidden to the notification area, the program
+// does not wake while the clock stands within one second; the labels show a new second as soon as
+// the clock reaches it.
+TEST_F(Pages, AtRestTheProgramWakesOnlyForANewSecond)
+{
+    struct Case {
+        const char *where;
+        void (Main::*open)();
+    };
+    const Case cases[] = {{"command page", nullptr}, {"media page", &Main::mnuMedia_Click}, {"hidden", &Main::lExit_Click}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.where);
+        Main &m = started();
+        ASSERT_TRUE(isLoaded<frmMedia>() && isLoaded<frmAlarmConfig>());
+        if (c.open) (m.*c.open)();
+        pumpEvents(300); // the first ticks of the timers
+        const quint64 wakeUps = timerWakeUps();
+        pumpEvents(500);
+        EXPECT_LE(timerWakeUps() - wakeUps, 1u) << "the program woke with nothing to show";
+        clock.set(clock.now().addSecs(1));
+        pumpEvents(60);
+        EXPECT_EQ(m.Timelbl.Caption(), rt::timeText(clock.now().time()));
+        Registry::instance().unloadAll();
     }
 }
 

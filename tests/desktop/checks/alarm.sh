@@ -270,3 +270,74 @@ check_alarm_double_click_on_am_pm_turns_it_once() {
   alarm_end "$pid"
   return 0
 }
+
+# ---- a change of the time zone ----------------------------------------------------------------
+
+# The zone the program starts in and the one the system changes to while it runs (five and a half
+# hours apart, so that no time of one is due in the other within the check).
+ALARM_ZONE_START=UTC
+ALARM_ZONE_CHANGED=Asia/Kolkata
+
+# alarm_zone_namespace_works: true when a private mount namespace with /etc/localtime bound over
+# can be made here (it needs the right to mount).
+alarm_zone_namespace_works() {
+  [[ -e /etc/localtime && -r /usr/share/zoneinfo/$ALARM_ZONE_START && -r /usr/share/zoneinfo/$ALARM_ZONE_CHANGED ]] || return 1
+  # shellcheck disable=SC2016  # the inner shell expands its own arguments
+  timeout 10 unshare -m --propagation private sh -c 'mount --bind "/usr/share/zoneinfo/$0" /etc/localtime' "$ALARM_ZONE_START" >/dev/null 2>&1
+}
+
+# The program runs in a mount namespace of its own whose /etc/localtime is a file of the check's:
+# writing another zone into that file is, for the program, the system's time zone changing. With
+# the alarm set for the next minute in the changed zone, the notification comes at that minute
+# only when the program follows the change.
+check_alarm_follows_a_change_of_the_system_time_zone() {
+  if ! alarm_zone_namespace_works; then
+    desk_log "alarm and time zone: skipped (no private mount namespace or no zone files here)"
+    return 0
+  fi
+  local zone="$DESK_TMP/localtime" pid note at now hour minutes ampm shown_at
+  cp "/usr/share/zoneinfo/$ALARM_ZONE_START" "$zone"
+  touch -d '2001-01-01 00:00:00' "$zone"
+  at=$(alarm_next_minute)
+  hour=$(TZ=$ALARM_ZONE_CHANGED LC_ALL=C date -d "@$at" +%-I)
+  minutes=$(TZ=$ALARM_ZONE_CHANGED LC_ALL=C date -d "@$at" +%M)
+  ampm=$(TZ=$ALARM_ZONE_CHANGED LC_ALL=C date -d "@$at" +%p)
+  # shellcheck disable=SC2016,SC2034  # the inner shell expands its own arguments; lib.sh reads it
+  DESK_LAUNCH_WRAP=(unshare -m --propagation private sh -c 'mount --bind "$0" /etc/localtime && exec "$@"' "$zone")
+  desk_start_copy alarm-zone alarm_data "$hour" "$minutes" "$ampm"
+  local started=$?
+  # shellcheck disable=SC2034  # read by desk_launch
+  DESK_LAUNCH_WRAP=()
+  ((started == 0)) || return 1
+  pid=$DESK_PROGRAM_PID
+  sleep 1
+  if alarm_find_notification "$pid" >/dev/null; then
+    alarm_end "$pid"
+    desk_fail "a notification showed before the zone changed"
+    return 1
+  fi
+  # The same file, another zone: the system's time zone changes under the running program.
+  cat "/usr/share/zoneinfo/$ALARM_ZONE_CHANGED" >"$zone"
+  now=$(date +%s)
+  if ((now >= at)); then
+    alarm_end "$pid"
+    desk_fail "the program took too long to start: the alarm second ($at) had passed at $now"
+    return 1
+  fi
+  if ! note=$(desk_poll_out $((at - now + 8)) alarm_find_notification "$pid"); then
+    desk_shot alarm-zone no-notification
+    alarm_end "$pid"
+    desk_fail "no notification by 8 s after $hour:$minutes $ampm $ALARM_ZONE_CHANGED time: the program kept the zone it started in"
+    return 1
+  fi
+  shown_at=$(desk_now_ms)
+  desk_shot alarm-zone notification
+  if ((shown_at < at * 1000 - 1000)); then
+    alarm_end "$pid"
+    desk_fail "the notification came $((at * 1000 - shown_at)) ms before the alarm time"
+    return 1
+  fi
+  need_running "$pid" || return 1
+  alarm_end "$pid"
+  return 0
+}
