@@ -10,18 +10,28 @@ if [[ "${TAVIMOR_SKIP_DEPS:-0}" == 1 ]]; then
 fi
 
 packages=(
-  # Build: compiler, CMake, Qt 6 with Multimedia, GoogleTest.
+  # Build: compiler, CMake, Qt 6, GoogleTest.
   build-essential cmake
-  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev googletest
-  # Program at run time: the X11 platform plugin, Qt Multimedia and its GStreamer back end
-  # (WAV and MP3 decoding, PulseAudio output), the font stand-ins.
-  qt6-qpa-plugins libqt6multimedia6 libqt6multimediawidgets6
-  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  # Build: the media player on GStreamer, sounds on PulseAudio's simple API.
+  pkg-config
+  libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
+  libpulse-dev
+  # Program at run time: the X11 platform plugin, the font stand-ins.
+  qt6-qpa-plugins
   fonts-ferrite-core fonts-jura fonts-pc fonts-terminus
+  # Program at run time: GStreamer's playbin, WAV, Ogg and MP3 decoding, the PulseAudio sink.
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  # Program at run time: MPEG video, AC-3 and ASF for the "Load" dialog's video types.
+  gstreamer1.0-plugins-ugly
+  # Program at run time: video into the media panel's window on X11.
+  gstreamer1.0-x
   # Desktop tests: X server, window manager, tray host, driving and screenshots, audio sink, fixtures.
   xvfb xauth openbox trayer x11-xserver-utils x11-utils xdotool wmctrl imagemagick
   pulseaudio pulseaudio-utils sox lame
+  # Desktop tests: gst-launch-1.0 makes the video fixture.
+  gstreamer1.0-tools
 )
 
 missing=()

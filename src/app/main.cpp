@@ -1,6 +1,5 @@
 // The composition root: the one place that picks the real platform services.
 #include "forms/form.h"
-#include "platform/media_qt.h"
 #include "platform/qt_services.h"
 #include "platform/real/real_services.h"
 #include "platform/services.h"
@@ -16,8 +15,6 @@ int main(int argc, char *argv[])
     // the C library looks at the system's zone file again on every reading; naming that file once
     // keeps the same zone without the lookups.
     qputenv("TZ", qgetenv("TZ").isEmpty() ? QByteArray(":/etc/localtime") : qgetenv("TZ"));
-    // Picks the media backend before anything loads Qt Multimedia.
-    platform::chooseMediaBackend();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavimor"));
     QApplication::setQuitOnLastWindowClosed(false); // hidden to the notification area, it runs on
@@ -25,7 +22,7 @@ int main(int argc, char *argv[])
 
     platform::QtWindowServices window;
     platform::QtTrayIcon tray;
-    auto sound = platform::makeAudioSoundPlayer();
+    auto sound = platform::makePulseSoundPlayer();
     platform::RealProgramStarter starter;
     platform::DesktopUrlOpener urls;
     platform::LogindShutDown shutDown;
@@ -38,7 +35,7 @@ int main(int argc, char *argv[])
     s.urls = &urls;
     s.shutDown = &shutDown;
     s.fileDialogs = &fileDialogs;
-    s.mediaPlayers = [] { return platform::makeQtMediaPlayer(); };
+    s.mediaPlayers = [] { return platform::makeGstMediaPlayer(); };
 
     // The splash is the start-up form.
     forms::get<frmTitle>().Show();
