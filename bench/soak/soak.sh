@@ -78,9 +78,7 @@ media_choose_list() {
   local dlg
   soak_click "$MEDIA_LIST_AT" || return 1
   dlg=$(soak_await '^Load audio/video playlist$' 5) || { desk_fail "no playlist dialog"; return 1; }
-  DISPLAY="$DESK_DISPLAY" timeout 3 xdotool windowactivate --sync "$dlg" >/dev/null 2>&1 || true
-  desk_x xdotool key ctrl+a && desk_x xdotool type --delay 1 "$SOAK_DIR/list.avp" && desk_x xdotool key Return || return 1
-  soak_gone '^Load audio/video playlist$' 5
+  soak_answer_dialog "$dlg" '^Load audio/video playlist$' "$SOAK_DIR/list.avp"
 }
 
 soak_playlist() {

@@ -56,6 +56,10 @@ constexpr guint64 kNsPerMs = 1000000;
 // takes a few tens of milliseconds; one that takes longer goes on loading after the call.
 constexpr int kPrerollMs = 3000;
 
+// The sound server's buffer: how far ahead of the playing point, and in pieces of what length.
+constexpr gint64 kAudioBufferUs = 500000;
+constexpr gint64 kAudioPieceUs = 100000;
+
 // The error numbers of the runtime for what a file can fail with.
 constexpr int kInvalidFileFormat = 321;
 constexpr int kPermissionDenied = rt::err::PermissionDenied;
@@ -361,8 +365,13 @@ void GstMediaPlayer::pickAudioSink()
 {
     GstElement *sink = workingElement("pulsesink");
     audioOnServer_ = sink != nullptr;
-    if (!sink)
+    if (sink) {
+        // The server is handed the sound in pieces of kAudioPieceUs, with kAudioBufferUs ahead of the
+        // playing point: a tenth of the wake-ups of the sink's default 10 ms pieces.
+        g_object_set(sink, "buffer-time", gint64(kAudioBufferUs), "latency-time", gint64(kAudioPieceUs), nullptr);
+    } else {
         sink = timeKeepingSink();
+    }
     if (audioSink_)
         gst_object_unref(audioSink_);
     audioSink_ = sink;

@@ -195,7 +195,10 @@ soak_healthy() {
   local still
   still=$(soak_clock_still_ms)
   if ((still > SOAK_HANG_MS)); then
-    soak_event hang "the clock has not changed for $still ms"
+    local up
+    up=$(desk_x xdotool search --all --onlyvisible --pid "$SOAK_PID" --name . 2>/dev/null | while read -r w; do
+      [[ "$w" == "$SOAK_MAIN" ]] || desk_x xdotool getwindowname "$w"; done | grep -v '^Tavimor$' | tr '\n' ',')
+    soak_event hang "the clock has not changed for $still ms${up:+ (windows up: $up)}"
     soak_stop
     return 1
   fi
@@ -249,9 +252,22 @@ soak_load_step() {
   soak_dismiss_error_boxes || return 1
   soak_click "$MEDIA_LOAD_AT" || return 1
   dlg=$(soak_await '^Load Media$' 5) || return 1
-  DISPLAY="$DESK_DISPLAY" timeout 3 xdotool windowactivate --sync "$dlg" >/dev/null 2>&1 || true
-  desk_x xdotool key ctrl+a && desk_x xdotool type --delay 1 "$1" && desk_x xdotool key Return || return 1
-  soak_gone '^Load Media$' 5
+  soak_answer_dialog "$dlg" '^Load Media$' "$1"
+}
+
+# soak_answer_dialog WINDOW TITLE_REGEX PATH: types the path into the file dialog and confirms it.
+# A Return that only closed the name box's completion list is given again.
+soak_answer_dialog() {
+  DISPLAY="$DESK_DISPLAY" timeout 3 xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true
+  desk_x xdotool key ctrl+a && desk_x xdotool type --delay 1 "$3" && desk_x xdotool key Return || return 1
+  soak_gone "$2" 1 && return 0
+  desk_x xdotool key --window "$1" Return
+  soak_gone "$2" 2 && return 0
+  desk_shot soak "dialog-stays-$SOAK_DONE"
+  desk_x xwininfo -id "$1" -tree >"${ARTEFACTS:-$DESK_TMP}/soak-dialog-stays-$SOAK_DONE.txt" 2>&1
+  desk_x xdotool key --window "$1" Escape
+  soak_gone "$2" 2
+  return 1
 }
 
 # The media page with Loop on.
