@@ -101,6 +101,14 @@ GstElement *workingElement(const char *factory)
     return e;
 }
 
+bool soundServerAnswers()
+{
+    GstElement *sink = workingElement("pulsesink");
+    if (sink)
+        gst_object_unref(sink);
+    return sink != nullptr;
+}
+
 // A sink that only keeps time: the file plays at its own speed and reaches its end.
 GstElement *timeKeepingSink()
 {
@@ -232,6 +240,7 @@ private:
     enum class Want { Stopped, Paused, Playing };
 
     void pickAudioSink();
+    void repickAudioSink();
     void pickVideoSink();
     void setState(GstState state);
     void toReady();
@@ -241,6 +250,7 @@ private:
     void load(const QUrl &url, bool play);
     void loadEntry(qsizetype index, bool play);
     void loadFromEntry(qsizetype index, bool play);
+    void start(GstState target);
     void preroll(GstState target);
     [[noreturn]] void fail(const rt::Error &error);
     [[noreturn]] void failFromBus();
@@ -268,6 +278,7 @@ private:
     WId window_ = 0;
 
     QString sourcePath_;
+    QByteArray uri_; // of the file loaded
     bool startOnOpen_ = true;
     int level_ = kStartLevel;
     bool muted_ = false;
@@ -499,21 +510,51 @@ void GstMediaPlayer::load(const QUrl &url, bool play)
         return;
     if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile()))
         fail(rt::Error(rt::err::FileNotFound));
-    if (repickAudio_ || !audioOnServer_) {
-        // The sound server failed or was not there: look again (a sink may only change in NULL).
-        setState(GST_STATE_NULL);
-        pickAudioSink();
-        setState(GST_STATE_READY);
-    }
-    g_object_set(playbin_, "uri", uriOf(url).toUtf8().constData(), nullptr);
+    if (repickAudio_ || !audioOnServer_)
+        repickAudioSink();
+    uri_ = uriOf(url).toUtf8();
+    g_object_set(playbin_, "uri", uri_.constData(), nullptr);
     hasFile_ = true;
     giveWindow();
     want_ = play ? Want::Playing : Want::Stopped;
-    preroll(play ? GST_STATE_PLAYING : GST_STATE_PAUSED);
+    start(play ? GST_STATE_PLAYING : GST_STATE_PAUSED);
+}
+
+// Starts the stopped file towards the target (preroll). When that fails through the sound server
+// rather than the file (the server went away since the last file, without a word while the player
+// was stopped), the file starts again without the server, or on a server that has come back.
+void GstMediaPlayer::start(GstState target)
+{
+    const Want want = want_;
+    try {
+        preroll(target);
+    } catch (const rt::Error &) {
+        if (!repickAudio_ && !(audioOnServer_ && !soundServerAnswers()))
+            throw;
+        qCDebug(lcMedia) << "the sound server went away; the file plays without it";
+        failure_.reset();
+        want_ = want;
+        repickAudioSink();
+        // After a failed start playbin takes a new sink only with the file set anew.
+        g_object_set(playbin_, "uri", uri_.constData(), nullptr);
+        giveWindow();
+        preroll(target);
+    }
+}
+
+// Looks for the sound server again, from NULL (a sink may only change there); the volume and the
+// mute go to the new sink.
+void GstMediaPlayer::repickAudioSink()
+{
+    setState(GST_STATE_NULL);
+    pickAudioSink();
+    setVolumeLevel(level_);
+    setSoundMuted(muted_);
+    setState(GST_STATE_READY);
 }
 
 // Takes a stopped pipeline towards the target and waits until its decoders run. A failure found on
-// the way leaves the pipeline in READY, marks the file as one that cannot play and is raised.
+// the way takes the pipeline down to NULL, marks the file as one that cannot play and is raised.
 void GstMediaPlayer::preroll(GstState target)
 {
     inReady_ = false;
@@ -557,6 +598,7 @@ void GstMediaPlayer::preroll(GstState target)
 // A state change that failed outright: its error is on the bus.
 void GstMediaPlayer::failFromBus()
 {
+    qCDebug(lcMedia) << "a state change failed";
     GstMessage *m = gst_bus_pop_filtered(bus_, GST_MESSAGE_ERROR);
     const std::optional<rt::Error> error = errorFrom(m);
     if (m)
@@ -716,7 +758,7 @@ void GstMediaPlayer::StartPlayback()
         // Stopped: the decoders start again, then the file goes on from where it was set to start.
         want_ = Want::Playing;
         const double from = startAt_;
-        preroll(from > 0 ? GST_STATE_PAUSED : GST_STATE_PLAYING);
+        start(from > 0 ? GST_STATE_PAUSED : GST_STATE_PLAYING);
         if (from > 0) {
             seekTo(from);
             setState(GST_STATE_PLAYING);

@@ -3,6 +3,7 @@
 #include "platform/media_gst.h"
 #include "platform/media_player.h"
 #include "platform/media_sink.h"
+#include "platform/sound.h"
 #include "runtime/error.h"
 
 #include <QCoreApplication>
@@ -10,7 +11,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
@@ -527,20 +527,27 @@ TEST(MediaPlayerSurface, BelongsToThePanelThatTakesIt)
     EXPECT_EQ(player->PlayerState(), mpStopped);
 }
 
-// ---- no audio device ----
+// ---- no audio device, or one that goes away ----
 
-// The test runs itself in a child process whose PulseAudio server does not exist: the player must
-// neither crash nor hang there, and the file still plays to its end.
-constexpr const char *kChildVariable = "TAVIMOR_MEDIA_NO_DEVICE_CHILD";
-constexpr const char *kToneVariable = "TAVIMOR_MEDIA_NO_DEVICE_TONE";
-
-void runWithoutDevice()
+// In a child process whose PulseAudio server does not exist the player neither crashes nor hangs,
+// and the file still plays to its end.
+TEST(MediaPlayerNoDevice, NeitherCrashesNorHangs)
 {
+    if (!media_test::inChild()) {
+        if (!media_test::haveProgram(QStringLiteral("sox")))
+            GTEST_SKIP() << "sox is not installed; it makes the sound file";
+        media_test::runInChild(false, 60000);
+        return;
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString tonePath = dir.filePath(QStringLiteral("tone.wav"));
+    ASSERT_TRUE(media_test::makeTone(tonePath, 0.6, 440));
     auto player = platform::makeGstMediaPlayer();
     int ends = 0;
     player->EndOfStream = [&](int) { ++ends; };
     player->setStartOnOpen(true);
-    player->OpenSource(qEnvironmentVariable(kToneVariable));
+    player->OpenSource(tonePath);
     EXPECT_TRUE(waitFor([&] { return ends == 1; }, kEndTimeoutMs)) << "no end without an audio device";
     EXPECT_EQ(player->PlayerState(), mpStopped);
     player->StartPlayback();
@@ -551,44 +558,80 @@ void runWithoutDevice()
     EXPECT_EQ(player->PlayerState(), mpStopped);
 }
 
-TEST(MediaPlayerNoDevice, NeitherCrashesNorHangs)
+// In a child process with a sound server of its own, which goes away while a file plays: the file
+// stops, the next one plays to its end without the server, and a sound returns at once.
+TEST(MediaPlayerNoDevice, AServerThatGoesAwayLeavesThePlayersWorking)
 {
-    if (qEnvironmentVariableIsSet(kChildVariable)) {
-        runWithoutDevice();
+    if (!media_test::inChild()) {
+        if (!media_test::haveProgram(QStringLiteral("sox")) || !media_test::haveProgram(QStringLiteral("pulseaudio")))
+            GTEST_SKIP() << "sox and pulseaudio are needed";
+        media_test::runInChild(true, 60000);
         return;
     }
-    if (!media_test::haveProgram(QStringLiteral("sox")))
-        GTEST_SKIP() << "sox is not installed; it makes the sound file";
+    media_test::NullSink &sink = media_test::NullSink::instance();
+    if (!sink.running())
+        GTEST_SKIP() << "no PulseAudio null sink: " << sink.problem().toStdString();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString tonePath = dir.filePath(QStringLiteral("tone.wav"));
-    ASSERT_TRUE(media_test::makeTone(tonePath, 0.6, 440));
-    QDir().mkpath(dir.filePath(QStringLiteral("run")));
+    const QString longer = dir.filePath(QStringLiteral("long.wav"));
+    const QString shorter = dir.filePath(QStringLiteral("short.wav"));
+    ASSERT_TRUE(media_test::makeTone(longer, 3.0, 440));
+    ASSERT_TRUE(media_test::makeTone(shorter, 0.6, 660));
+    auto sound = platform::makePulseSoundPlayer();
+    sound->playSync(shorter);
+    auto player = platform::makeGstMediaPlayer();
+    int ends = 0;
+    player->EndOfStream = [&](int) { ++ends; };
+    player->setStartOnOpen(true);
+    player->OpenSource(longer);
+    ASSERT_TRUE(waitFor([&] { return player->PlayPosition() > 0.3; }, kEndTimeoutMs));
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kChildVariable), QStringLiteral("1"));
-    env.insert(QString::fromLatin1(kToneVariable), tonePath);
-    env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + dir.filePath(QStringLiteral("no-server")));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("run")));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    sink.stop();
+    EXPECT_TRUE(waitFor([&] { return player->PlayerState() == mpStopped; }, 5000)) << "the file went on without its server";
+    QElapsedTimer clock;
+    clock.start();
+    sound->playSync(shorter);
+    EXPECT_LT(clock.elapsed(), 300) << "a sound waited for the server that went away";
 
-    const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const QString filter = QStringLiteral("--gtest_filter=%1.%2")
-                               .arg(QString::fromUtf8(info->test_suite_name()), QString::fromUtf8(info->name()));
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {filter});
-    ASSERT_TRUE(child.waitForStarted(10000));
-    if (!child.waitForFinished(60000)) {
-        child.kill();
-        child.waitForFinished(5000);
-        FAIL() << "the player hung without an audio device:\n" << child.readAll().toStdString();
+    player->OpenSource(shorter);
+    EXPECT_EQ(player->PlayerState(), mpPlaying);
+    EXPECT_TRUE(waitFor([&] { return ends == 1; }, kEndTimeoutMs)) << "no end after the server went away";
+}
+
+// The same with a server that goes away while the player is stopped.
+TEST(MediaPlayerNoDevice, AServerThatGoesAwayBetweenFilesLeavesThePlayerWorking)
+{
+    if (!media_test::inChild()) {
+        if (!media_test::haveProgram(QStringLiteral("sox")) || !media_test::haveProgram(QStringLiteral("pulseaudio")))
+            GTEST_SKIP() << "sox and pulseaudio are needed";
+        media_test::runInChild(true, 60000);
+        return;
     }
-    const std::string output = child.readAll().toStdString();
-    ASSERT_EQ(child.exitStatus(), QProcess::NormalExit) << "the player crashed without an audio device:\n" << output;
-    EXPECT_EQ(child.exitCode(), 0) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;
+    media_test::NullSink &sink = media_test::NullSink::instance();
+    if (!sink.running())
+        GTEST_SKIP() << "no PulseAudio null sink: " << sink.problem().toStdString();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString tone = dir.filePath(QStringLiteral("tone.wav"));
+    ASSERT_TRUE(media_test::makeTone(tone, 0.6, 440));
+    auto player = platform::makeGstMediaPlayer();
+    int ends = 0;
+    player->EndOfStream = [&](int) { ++ends; };
+    player->setStartOnOpen(true);
+    player->OpenSource(tone);
+    ASSERT_TRUE(waitFor([&] { return ends == 1; }, kEndTimeoutMs));
+    player->StopPlayback();
+    pump(200);
+
+    sink.stop();
+    pump(500);
+    // The stopped file starts again, and so does the next one.
+    player->StartPlayback();
+    EXPECT_EQ(player->PlayerState(), mpPlaying);
+    EXPECT_TRUE(waitFor([&] { return ends == 2; }, kEndTimeoutMs)) << "no end of the restarted file";
+    player->OpenSource(tone);
+    EXPECT_EQ(player->PlayerState(), mpPlaying);
+    EXPECT_TRUE(waitFor([&] { return ends == 3; }, kEndTimeoutMs)) << "no end of the next file";
 }
 
 } // namespace

@@ -623,45 +623,20 @@ INSTANTIATE_TEST_SUITE_P(
 // The real player, in a child process of this test whose sound server does not exist.
 using PlayerWithoutDevice = SoundFiles;
 
-constexpr const char *kNoServerChild = "TAVIMOR_SOUND_NO_SERVER_CHILD";
-
 TEST_F(PlayerWithoutDevice, SystemWithoutSoundServer)
 {
-    if (qEnvironmentVariableIsSet(kNoServerChild)) {
-        auto player = platform::makePulseSoundPlayer();
-        const QString tone = file(QStringLiteral("tone.wav"), toneWav(44100, 2, 1.0, 440));
-        for (const QString &path : {tone, dir.filePath(QStringLiteral("missing.wav"))}) {
-            QElapsedTimer clock;
-            clock.start();
-            player->playSync(path);
-            EXPECT_LT(clock.elapsed(), 300) << path.toStdString();
-        }
+    if (!media_test::inChild()) {
+        media_test::runInChild(false, 30000);
         return;
     }
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kNoServerChild), QStringLiteral("1"));
-    env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + dir.filePath(QStringLiteral("no-server")));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("run")));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    QDir().mkpath(dir.filePath(QStringLiteral("run")));
-    const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=%1.%2").arg(QString::fromUtf8(info->test_suite_name()),
-                                                            QString::fromUtf8(info->name()))});
-    ASSERT_TRUE(child.waitForStarted(10000));
-    if (!child.waitForFinished(30000)) {
-        child.kill();
-        child.waitForFinished(5000);
-        FAIL() << "the player hung without a sound server:\n" << child.readAll().toStdString();
+    auto player = platform::makePulseSoundPlayer();
+    const QString tone = file(QStringLiteral("tone.wav"), toneWav(44100, 2, 1.0, 440));
+    for (const QString &path : {tone, dir.filePath(QStringLiteral("missing.wav"))}) {
+        QElapsedTimer clock;
+        clock.start();
+        player->playSync(path);
+        EXPECT_LT(clock.elapsed(), 300) << path.toStdString();
     }
-    const QByteArray output = child.readAll();
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    if (output.contains("[  SKIPPED ]"))
-        GTEST_SKIP() << "the child found an audio output without a sound server";
 }
 
 // A null sink left alone idles with a two-second block and then starts every new stream late, by

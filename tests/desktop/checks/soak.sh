@@ -35,6 +35,7 @@ SOAK_ERROR_BOXES=0
 SOAK_EVENTS=()
 SOAK_PHASE=""
 SOAK_DONE=0
+SOAK_STARTED=0
 
 soak_log() { printf '[soak] %s\n' "$*" >&2; }
 
@@ -91,23 +92,30 @@ soak_gone() {
 
 # ---- the watcher ---------------------------------------------------------------------------
 
-# soak_watch_start: a background watcher that pictures the clock twice a second and writes the
-# time of its last change to SOAK_DIR/changed, and the program's resident memory (kB) every 10 s
-# to SOAK_DIR/rss.
+# soak_watch_start: a background watcher that pictures the clock twice a second and writes each
+# picture's time and digest to SOAK_DIR/clock (one line each; "covered" while another window of the
+# program lies over the clock, as the file dialog does), and the program's resident memory (kB)
+# every 10 s to SOAK_DIR/rss.
 soak_watch_start() {
-  local pid=$SOAK_PID crop
-  crop="${SOAK_CLOCK_GEOMETRY%%+*}+$((SOAK_X + $(cut -d+ -f2 <<<"$SOAK_CLOCK_GEOMETRY")))+$((SOAK_Y + $(cut -d+ -f3 <<<"$SOAK_CLOCK_GEOMETRY")))"
-  desk_now_ms >"$SOAK_DIR/changed"
+  local pid=$SOAK_PID main=$SOAK_MAIN cx cy cw ch
+  cw=${SOAK_CLOCK_GEOMETRY%%x*}
+  ch=$(cut -d+ -f1 <<<"${SOAK_CLOCK_GEOMETRY#*x}")
+  cx=$((SOAK_X + $(cut -d+ -f2 <<<"$SOAK_CLOCK_GEOMETRY")))
+  cy=$((SOAK_Y + $(cut -d+ -f3 <<<"$SOAK_CLOCK_GEOMETRY")))
+  : >"$SOAK_DIR/clock"
   (
     trap 'exit 0' TERM
-    last="" next_rss=0
+    next_rss=0
     while desk_alive "$pid"; do
       now=$(desk_now_ms)
-      h=$(DISPLAY="$DESK_DISPLAY" timeout 5 import -silent -window root -crop "$crop" png:- 2>/dev/null | md5sum | cut -c1-16)
-      if [[ -n "$h" && "$h" != "$last" ]]; then
-        last=$h
-        echo "$now" >"$SOAK_DIR/changed.new" && mv -f "$SOAK_DIR/changed.new" "$SOAK_DIR/changed"
-      fi
+      h=""
+      for w in $(desk_x xdotool search --all --onlyvisible --pid "$pid" --name . 2>/dev/null); do
+        [[ "$w" == "$main" ]] && continue
+        read -r x y ww wh < <(window_geometry "$w") || continue
+        if ((x < cx + cw && x + ww > cx && y < cy + ch && y + wh > cy)); then h=covered; break; fi
+      done
+      [[ -n "$h" ]] || h=$(DISPLAY="$DESK_DISPLAY" timeout 5 import -silent -window root -crop "${cw}x${ch}+${cx}+${cy}" png:- 2>/dev/null | md5sum | cut -c1-16)
+      echo "$now ${h:-none}" >>"$SOAK_DIR/clock"
       if ((now >= next_rss)); then
         echo "$now $(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null)" >>"$SOAK_DIR/rss"
         next_rss=$((now + 10000))
@@ -123,11 +131,25 @@ soak_watch_stop() {
   SOAK_WATCH_PID=""
 }
 
-# How long ago the clock last changed on the screen, in ms.
+# How long the clock has shown the same picture, in ms, judged from the watcher's pictures up to
+# now. Pictures of a covered clock do not count, except that a clock covered for 15 s counts as
+# still (no step of the soak keeps a window up that long). 0 while the watcher itself is behind (its
+# last picture older than 1.5 s), so that a slow screen grab is not taken for a still clock.
 soak_clock_still_ms() {
-  local t
-  t=$(cat "$SOAK_DIR/changed" 2>/dev/null)
-  echo $(($(desk_now_ms) - ${t:-0}))
+  tail -n 60 "$SOAK_DIR/clock" 2>/dev/null | awk -v now="$(desk_now_ms)" -v start="$SOAK_STARTED" '
+    { all++; at[all] = $1; what[all] = $2 }
+    $2 != "none" && $2 != "covered" { n++; t[n] = $1; h[n] = $2 }
+    END {
+      if (all > 0 && now - at[all] > 1500) { print 0; exit }
+      covered = 0
+      for (j = all; j > 0 && what[j] == "covered"; j--) covered = now - at[j]
+      if (covered > 15000) { print covered; exit }
+      if (n == 0) { print (all > 0 ? 0 : now - start); exit }
+      i = n
+      while (i > 1 && h[i - 1] == h[n]) i--
+      # While the clock is covered, only what was seen of it counts.
+      print (what[all] == "covered" ? t[n] : now) - t[i]
+    }'
 }
 
 # ---- the program ---------------------------------------------------------------------------
@@ -142,7 +164,8 @@ soak_start() {
   nt_slot_files
   desk_launch "$DESK_PROGRAM_DIR" || { desk_fail "$DESK_ERROR"; return 1; }
   SOAK_PID=$DESK_PROGRAM_PID
-  desk_now_ms >"$SOAK_DIR/changed"
+  SOAK_STARTED=$(desk_now_ms)
+  : >"$SOAK_DIR/clock"
   if ! main=$(desk_poll_out 10 find_main_window "$SOAK_PID"); then
     soak_healthy || return 2
     soak_stop
@@ -198,6 +221,7 @@ soak_healthy() {
     local up
     up=$(desk_x xdotool search --all --onlyvisible --pid "$SOAK_PID" --name . 2>/dev/null | while read -r w; do
       [[ "$w" == "$SOAK_MAIN" ]] || desk_x xdotool getwindowname "$w"; done | grep -v '^Tavimor$' | tr '\n' ',')
+    cp "$SOAK_DIR/clock" "${ARTEFACTS:-$DESK_TMP}/soak-hang-$((SOAK_CRASHES + SOAK_HANGS + 1))-clock.txt" 2>/dev/null
     soak_event hang "the clock has not changed for $still ms${up:+ (windows up: $up)}"
     soak_stop
     return 1
