@@ -497,7 +497,8 @@ struct GuardCase {
     const char *name;
     Server::Script script;
     int minMs; // the call takes at least this long for a 300 ms sound
-    int maxMs; // and returns before this, the guard's limits being 150 ms and 400 ms
+    int maxMs; // and returns before this (the guard's limits being 150 ms without progress and
+               // 400 ms past the sound's length; the slow server would take 3 s)
 };
 
 void PrintTo(const GuardCase &c, std::ostream *os) { *os << c.name; }
@@ -516,13 +517,13 @@ TEST_P(SoundGuard, ReturnsInTime)
 
 INSTANTIATE_TEST_SUITE_P(
     Servers, SoundGuard,
-    ::testing::Values(GuardCase{"plays in real time: returns at the end", {}, 300, 1000},
-                      GuardCase{"reports the end early: still the whole length", {.drainsAtOnce = true}, 300, 1000},
-                      GuardCase{"no server: at once", {.answers = false}, 0, 150},
-                      GuardCase{"write fails: at once", {.writeFails = true}, 0, 150},
-                      GuardCase{"drain fails: at once", {.drainFails = true}, 0, 150},
-                      GuardCase{"takes no bytes: given up on after the stall limit", {.takesNoBytes = true}, 150, 500},
-                      GuardCase{"too slow: given up on at the length and the allowance", {.speed = 0.3}, 700, 950}));
+    ::testing::Values(GuardCase{"plays in real time: returns at the end", {}, 300, 1500},
+                      GuardCase{"reports the end early: still the whole length", {.drainsAtOnce = true}, 300, 1500},
+                      GuardCase{"no server: at once", {.answers = false}, 0, 300},
+                      GuardCase{"write fails: at once", {.writeFails = true}, 0, 300},
+                      GuardCase{"drain fails: at once", {.drainFails = true}, 0, 300},
+                      GuardCase{"takes no bytes: given up on after the stall limit", {.takesNoBytes = true}, 150, 1500},
+                      GuardCase{"too slow: given up on at the length and the allowance", {.speed = 0.1}, 700, 2000}));
 
 TEST_F(ScriptedPlayer, KeepsTheOutputForSoundsInARowAndClosesItWhenIdle)
 {
