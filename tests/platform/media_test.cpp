@@ -558,80 +558,82 @@ TEST(MediaPlayerNoDevice, NeitherCrashesNorHangs)
     EXPECT_EQ(player->PlayerState(), mpStopped);
 }
 
-// In a child process with a sound server of its own, which goes away while a file plays: the file
-// stops, the next one plays to its end without the server, and a sound returns at once.
+// What the tests of a sound server that goes away have in the child process: a server of its own,
+// a folder for the tones and a player that counts its ends.
+struct OwnServer {
+    media_test::NullSink &sink = media_test::NullSink::instance();
+    QTemporaryDir dir;
+    std::unique_ptr<MediaPlayer> player = platform::makeGstMediaPlayer();
+    int ends = 0;
+
+    OwnServer()
+    {
+        player->EndOfStream = [this](int) { ++ends; };
+        player->setStartOnOpen(true);
+    }
+    QString tone(const QString &name, double seconds)
+    {
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(media_test::makeTone(path, seconds, 440));
+        return path;
+    }
+};
+
+bool haveServerTools() { return media_test::haveProgram(QStringLiteral("sox")) && media_test::haveProgram(QStringLiteral("pulseaudio")); }
+
+// Its server goes away while a file plays: the file stops, the next one plays to its end without
+// the server, and a sound returns at once.
 TEST(MediaPlayerNoDevice, AServerThatGoesAwayLeavesThePlayersWorking)
 {
     if (!media_test::inChild()) {
-        if (!media_test::haveProgram(QStringLiteral("sox")) || !media_test::haveProgram(QStringLiteral("pulseaudio")))
-            GTEST_SKIP() << "sox and pulseaudio are needed";
-        media_test::runInChild(true, 60000);
+        if (haveServerTools()) media_test::runInChild(true, 60000);
         return;
     }
-    media_test::NullSink &sink = media_test::NullSink::instance();
-    if (!sink.running())
-        GTEST_SKIP() << "no PulseAudio null sink: " << sink.problem().toStdString();
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString longer = dir.filePath(QStringLiteral("long.wav"));
-    const QString shorter = dir.filePath(QStringLiteral("short.wav"));
-    ASSERT_TRUE(media_test::makeTone(longer, 3.0, 440));
-    ASSERT_TRUE(media_test::makeTone(shorter, 0.6, 660));
+    OwnServer own;
+    ASSERT_TRUE(own.sink.running()) << own.sink.problem().toStdString();
+    const QString longer = own.tone(QStringLiteral("long.wav"), 3.0);
+    const QString shorter = own.tone(QStringLiteral("short.wav"), 0.6);
     auto sound = platform::makePulseSoundPlayer();
     sound->playSync(shorter);
-    auto player = platform::makeGstMediaPlayer();
-    int ends = 0;
-    player->EndOfStream = [&](int) { ++ends; };
-    player->setStartOnOpen(true);
-    player->OpenSource(longer);
-    ASSERT_TRUE(waitFor([&] { return player->PlayPosition() > 0.3; }, kEndTimeoutMs));
+    own.player->OpenSource(longer);
+    ASSERT_TRUE(waitFor([&] { return own.player->PlayPosition() > 0.3; }, kEndTimeoutMs));
 
-    sink.stop();
-    EXPECT_TRUE(waitFor([&] { return player->PlayerState() == mpStopped; }, 5000)) << "the file went on without its server";
+    own.sink.stop();
+    EXPECT_TRUE(waitFor([&] { return own.player->PlayerState() == mpStopped; }, 5000)) << "the file went on without its server";
     QElapsedTimer clock;
     clock.start();
     sound->playSync(shorter);
     EXPECT_LT(clock.elapsed(), 300) << "a sound waited for the server that went away";
 
-    player->OpenSource(shorter);
-    EXPECT_EQ(player->PlayerState(), mpPlaying);
-    EXPECT_TRUE(waitFor([&] { return ends == 1; }, kEndTimeoutMs)) << "no end after the server went away";
+    own.player->OpenSource(shorter);
+    EXPECT_EQ(own.player->PlayerState(), mpPlaying);
+    EXPECT_TRUE(waitFor([&] { return own.ends == 1; }, kEndTimeoutMs)) << "no end after the server went away";
 }
 
-// The same with a server that goes away while the player is stopped.
+// Its server goes away while the player is stopped: the stopped file starts again, and so does the
+// next one.
 TEST(MediaPlayerNoDevice, AServerThatGoesAwayBetweenFilesLeavesThePlayerWorking)
 {
     if (!media_test::inChild()) {
-        if (!media_test::haveProgram(QStringLiteral("sox")) || !media_test::haveProgram(QStringLiteral("pulseaudio")))
-            GTEST_SKIP() << "sox and pulseaudio are needed";
-        media_test::runInChild(true, 60000);
+        if (haveServerTools()) media_test::runInChild(true, 60000);
         return;
     }
-    media_test::NullSink &sink = media_test::NullSink::instance();
-    if (!sink.running())
-        GTEST_SKIP() << "no PulseAudio null sink: " << sink.problem().toStdString();
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString tone = dir.filePath(QStringLiteral("tone.wav"));
-    ASSERT_TRUE(media_test::makeTone(tone, 0.6, 440));
-    auto player = platform::makeGstMediaPlayer();
-    int ends = 0;
-    player->EndOfStream = [&](int) { ++ends; };
-    player->setStartOnOpen(true);
-    player->OpenSource(tone);
-    ASSERT_TRUE(waitFor([&] { return ends == 1; }, kEndTimeoutMs));
-    player->StopPlayback();
+    OwnServer own;
+    ASSERT_TRUE(own.sink.running()) << own.sink.problem().toStdString();
+    const QString tone = own.tone(QStringLiteral("tone.wav"), 0.6);
+    own.player->OpenSource(tone);
+    ASSERT_TRUE(waitFor([&] { return own.ends == 1; }, kEndTimeoutMs));
+    own.player->StopPlayback();
     pump(200);
 
-    sink.stop();
+    own.sink.stop();
     pump(500);
-    // The stopped file starts again, and so does the next one.
-    player->StartPlayback();
-    EXPECT_EQ(player->PlayerState(), mpPlaying);
-    EXPECT_TRUE(waitFor([&] { return ends == 2; }, kEndTimeoutMs)) << "no end of the restarted file";
-    player->OpenSource(tone);
-    EXPECT_EQ(player->PlayerState(), mpPlaying);
-    EXPECT_TRUE(waitFor([&] { return ends == 3; }, kEndTimeoutMs)) << "no end of the next file";
+    own.player->StartPlayback();
+    EXPECT_EQ(own.player->PlayerState(), mpPlaying);
+    EXPECT_TRUE(waitFor([&] { return own.ends == 2; }, kEndTimeoutMs)) << "no end of the restarted file";
+    own.player->OpenSource(tone);
+    EXPECT_EQ(own.player->PlayerState(), mpPlaying);
+    EXPECT_TRUE(waitFor([&] { return own.ends == 3; }, kEndTimeoutMs)) << "no end of the next file";
 }
 
 } // namespace
