@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
@@ -436,6 +438,25 @@ INSTANTIATE_TEST_SUITE_P(
                       BadSource{"list_of_missing_files", "gone.m3u", "gone1.wav\ngone2.mp3\n", rt::err::FileNotFound},
                       BadSource{"broken_asx", "broken.asx", "<asx><entry><ref href=", 321}),
     [](const ::testing::TestParamInfo<BadSource> &param) { return std::string(param.param.name); });
+
+TEST_F(MediaPlayerTest, AFileWithoutADecoderRaisesGStreamersMessage)
+{
+    // H.264 video: encoded by GStreamer's x264enc here, decoded by no plug-in that is installed.
+    const QString video = dir.filePath(QStringLiteral("clip.mp4"));
+    QProcess make;
+    make.start(QStringLiteral("gst-launch-1.0"),
+               {QStringLiteral("-q"), QStringLiteral("videotestsrc"), QStringLiteral("num-buffers=10"), QStringLiteral("!"),
+                QStringLiteral("x264enc"), QStringLiteral("!"), QStringLiteral("mp4mux"), QStringLiteral("!"),
+                QStringLiteral("filesink"), QStringLiteral("location=") + video});
+    if (!make.waitForFinished(30000) || make.exitCode() != 0 || !QFileInfo::exists(video))
+        GTEST_SKIP() << "gst-launch-1.0 with x264enc could not make the video";
+    const std::optional<rt::Error> error = errorOf([&] { open(video); });
+    if (!error)
+        GTEST_SKIP() << "an H.264 decoder is installed here";
+    EXPECT_EQ(error->number(), 321);
+    EXPECT_FALSE(error->description().isEmpty());
+    EXPECT_EQ(player->PlayerState(), mpStopped);
+}
 
 TEST_F(MediaPlayerTest, StartBeforeAnyFileRaises)
 {
