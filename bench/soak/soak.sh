@@ -13,7 +13,8 @@
 # A crash is the program ending, a hang the main window's clock not changing on the screen for 5 s;
 # either is recorded (screenshot, log, the threads' stacks of a hung program in ARTEFACTS) and the
 # phase goes on with a fresh program. The program's resident memory is sampled every 10 s; the
-# growth is given per 10 minutes (a straight line fitted to the samples after the first minute).
+# growth is given per 10 minutes (a straight line fitted to the samples after the first minute; for
+# the playlist also for each half after its first minute).
 #
 #   bash bench/soak/soak.sh PROGRAM_FOLDER
 #   SOUNDS=2000 LOADS=2000 PLAYLIST_MINUTES=30 ARTEFACTS=DIR bash bench/soak/soak.sh PROGRAM_FOLDER
@@ -47,14 +48,16 @@ reason=""
 trap 'soak_stop; desk_keep_logs "$ARTEFACTS/logs"; desk_stop' EXIT
 trap 'exit 130' INT TERM
 
-# rss_growth FILE FROM_MS: the growth of the samples after FROM_MS (ms since the first one) as
-# "MB per 10 minutes", from a least-squares line; also the first and the last sample in MB.
+# rss_growth FILE FROM_MS [TO_MS]: the growth of the samples from FROM_MS to TO_MS (ms since the
+# first one) as "MB per 10 minutes", from a least-squares line; also the first and the last sample
+# of that stretch in MB.
 rss_growth() {
-  awk -v from="$2" 'NR == 1 { t0 = $1 } $2 != "" { t = ($1 - t0) / 1000; if (first == "") first = $2; last = $2
-      if (t * 1000 >= from) { n++; sx += t; sy += $2; sxx += t * t; sxy += t * $2 } }
+  awk -v from="$2" -v to="${3:-999999999999}" 'NR == 1 { t0 = $1 }
+    $2 != "" { t = ($1 - t0) / 1000
+      if (t * 1000 >= from && t * 1000 < to) { if (first == "") first = $2; last = $2; n++; sx += t; sy += $2; sxx += t * t; sxy += t * $2 } }
     END { if (n < 3) { printf "too few samples (%d)", n; exit }
       slope = (n * sxy - sx * sy) / (n * sxx - sx * sx)
-      printf "%.1f MB at the start, %.1f MB at the end, growth %.2f MB per 10 minutes (%d samples)", first / 1024, last / 1024, slope * 600 / 1024, n }' "$1"
+      printf "%.1f MB, then %.1f MB, growth %.2f MB per 10 minutes (%d samples)", first / 1024, last / 1024, slope * 600 / 1024, n }' "$1"
 }
 
 report_phase() {
@@ -127,6 +130,10 @@ if ((PLAYLIST_MINUTES > 0)); then
   soak_playlist "$PLAYLIST_MINUTES"
   printf 'playlist  %5d s of play checked once a second\n' "$SOAK_DONE"
   report_phase playlist "$t"
+  # Each half on its own: the switch to random play loads files of its own.
+  half_ms=$((PLAYLIST_MINUTES * 30000))
+  [[ -s "$SOAK_DIR/rss" ]] && printf '          with Loop on: %s\n          random play: %s\n' \
+    "$(rss_growth "$SOAK_DIR/rss" 60000 "$half_ms")" "$(rss_growth "$SOAK_DIR/rss" $((half_ms + 60000)))"
   soak_stop
 fi
 

@@ -93,8 +93,8 @@ soak_gone() {
 # ---- the watcher ---------------------------------------------------------------------------
 
 # soak_watch_start: a background watcher that pictures the clock twice a second and writes each
-# picture's time and digest to SOAK_DIR/clock (one line each; "covered" while another window of the
-# program lies over the clock, as the file dialog does), and the program's resident memory (kB)
+# picture's time and digest to SOAK_DIR/clock (one line each; "covered:ID" while another window of
+# the program lies over the clock, as the file dialog does), and the program's resident memory (kB)
 # every 10 s to SOAK_DIR/rss.
 soak_watch_start() {
   local pid=$SOAK_PID main=$SOAK_MAIN cx cy cw ch
@@ -105,16 +105,26 @@ soak_watch_start() {
   : >"$SOAK_DIR/clock"
   (
     trap 'exit 0' TERM
+    # The id of another window of the program that lies over the clock, if one does.
+    covering() {
+      local w x y ww wh
+      for w in $(desk_x xdotool search --all --onlyvisible --pid "$pid" --name . 2>/dev/null); do
+        [[ "$w" == "$main" ]] && continue
+        read -r x y ww wh < <(window_geometry "$w") || { echo "$w"; return 0; }
+        ((x < cx + cw && x + ww > cx && y < cy + ch && y + wh > cy)) && { echo "$w"; return 0; }
+      done
+      return 1
+    }
     next_rss=0
     while desk_alive "$pid"; do
       now=$(desk_now_ms)
-      h=""
-      for w in $(desk_x xdotool search --all --onlyvisible --pid "$pid" --name . 2>/dev/null); do
-        [[ "$w" == "$main" ]] && continue
-        read -r x y ww wh < <(window_geometry "$w") || continue
-        if ((x < cx + cw && x + ww > cx && y < cy + ch && y + wh > cy)); then h=covered; break; fi
-      done
-      [[ -n "$h" ]] || h=$(DISPLAY="$DESK_DISPLAY" timeout 5 import -silent -window root -crop "${cw}x${ch}+${cx}+${cy}" png:- 2>/dev/null | md5sum | cut -c1-16)
+      # Looked for before and after the picture: a window that came or went meanwhile may be in it.
+      if w=$(covering); then
+        h=covered:$w
+      else
+        h=$(DISPLAY="$DESK_DISPLAY" timeout 5 import -silent -window root -crop "${cw}x${ch}+${cx}+${cy}" png:- 2>/dev/null | md5sum | cut -c1-16)
+        w=$(covering) && h=covered:$w
+      fi
       echo "$now ${h:-none}" >>"$SOAK_DIR/clock"
       if ((now >= next_rss)); then
         echo "$now $(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null)" >>"$SOAK_DIR/rss"
@@ -132,23 +142,24 @@ soak_watch_stop() {
 }
 
 # How long the clock has shown the same picture, in ms, judged from the watcher's pictures up to
-# now. Pictures of a covered clock do not count, except that a clock covered for 15 s counts as
-# still (no step of the soak keeps a window up that long). 0 while the watcher itself is behind (its
-# last picture older than 1.5 s), so that a slow screen grab is not taken for a still clock.
+# now. Pictures of a covered clock do not count, except that a clock covered by one and the same
+# window for 15 s counts as still (no step of the soak keeps a window up that long). 0 while the
+# watcher itself is behind (its last picture older than 1.5 s), so that a slow screen grab is not
+# taken for a still clock.
 soak_clock_still_ms() {
   tail -n 60 "$SOAK_DIR/clock" 2>/dev/null | awk -v now="$(desk_now_ms)" -v start="$SOAK_STARTED" '
     { all++; at[all] = $1; what[all] = $2 }
-    $2 != "none" && $2 != "covered" { n++; t[n] = $1; h[n] = $2 }
+    $2 != "none" && $2 !~ /^covered/ { n++; t[n] = $1; h[n] = $2 }
     END {
       if (all > 0 && now - at[all] > 1500) { print 0; exit }
       covered = 0
-      for (j = all; j > 0 && what[j] == "covered"; j--) covered = now - at[j]
+      for (j = all; j > 0 && what[j] ~ /^covered/ && what[j] == what[all]; j--) covered = now - at[j]
       if (covered > 15000) { print covered; exit }
       if (n == 0) { print (all > 0 ? 0 : now - start); exit }
       i = n
       while (i > 1 && h[i - 1] == h[n]) i--
       # While the clock is covered, only what was seen of it counts.
-      print (what[all] == "covered" ? t[n] : now) - t[i]
+      print (what[all] ~ /^covered/ ? t[n] : now) - t[i]
     }'
 }
 
