@@ -4,8 +4,9 @@
 // - Its bus is read on the user-interface thread (a socket notifier on the bus's descriptor); no
 //   callback of GStreamer's threads ever reaches the program's objects, so no streaming thread
 //   waits on the program and the program waits on streaming threads only with a deadline.
-// - A new file is set while the pipeline is in READY (no streaming thread runs), after the bus has
-//   been emptied: whatever an earlier file reported late is dropped with it.
+// - A new file is set while the pipeline is in READY (no streaming thread runs; NULL after a
+//   failure), after the bus has been emptied: whatever an earlier file reported late is dropped
+//   with it.
 // - Opening waits (at most kPrerollMs) until the file has been recognised and its decoders are
 //   running, so that a file that cannot be played fails in the call that opened it.
 // - Video goes into the surface widget's own native window (GstVideoOverlay) on X11; elsewhere
@@ -37,7 +38,6 @@
 #include <cmath>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 
 namespace platform {
@@ -51,7 +51,6 @@ constexpr int kLoudestLevel = 0;
 constexpr int kStartLevel = -1000;
 
 constexpr gint64 kNsPerSecond = 1000000000;
-constexpr guint64 kNsPerMs = 1000000;
 // How long opening a file (or starting a stopped one) waits for its decoders to run. A local file
 // takes a few tens of milliseconds; one that takes longer goes on loading after the call.
 constexpr int kPrerollMs = 3000;
@@ -598,7 +597,6 @@ void GstMediaPlayer::preroll(GstState target)
 // A state change that failed outright: its error is on the bus.
 void GstMediaPlayer::failFromBus()
 {
-    qCDebug(lcMedia) << "a state change failed";
     GstMessage *m = gst_bus_pop_filtered(bus_, GST_MESSAGE_ERROR);
     const std::optional<rt::Error> error = errorFrom(m);
     if (m)
