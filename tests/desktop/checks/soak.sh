@@ -94,8 +94,9 @@ soak_gone() {
 
 # soak_watch_start: a background watcher that pictures the clock twice a second and writes each
 # picture's time and digest to SOAK_DIR/clock (one line each; "covered:ID" while another window of
-# the program lies over the clock, as the file dialog does), and the program's resident memory (kB)
-# every 10 s to SOAK_DIR/rss.
+# the program lies over the clock, as the file dialog does, "covered:light" while what such a window
+# left behind is still to be painted over), and the program's resident memory (kB) every 10 s to
+# SOAK_DIR/rss.
 soak_watch_start() {
   local pid=$SOAK_PID main=$SOAK_MAIN cx cy cw ch
   cw=${SOAK_CLOCK_GEOMETRY%%x*}
@@ -116,14 +117,21 @@ soak_watch_start() {
       return 1
     }
     next_rss=0
+    shot="$SOAK_DIR/clock.png"
     while desk_alive "$pid"; do
       now=$(desk_now_ms)
       # Looked for before and after the picture: a window that came or went meanwhile may be in it.
       if w=$(covering); then
         h=covered:$w
-      else
-        h=$(DISPLAY="$DESK_DISPLAY" timeout 5 import -silent -window root -crop "${cw}x${ch}+${cx}+${cy}" png:- 2>/dev/null | md5sum | cut -c1-16)
+      elif DISPLAY="$DESK_DISPLAY" timeout 5 import -silent -window root -crop "${cw}x${ch}+${cx}+${cy}" "$shot" 2>/dev/null; then
+        h=$(md5sum <"$shot" | cut -c1-16)
+        # The clock is grey on black. A light picture is what a window that has just gone left
+        # behind, until the program paints the clock again.
+        light=$(timeout 5 "$DESK_CONVERT" "$shot" -colorspace Gray -format '%[fx:mean > 0.5 ? 1 : 0]' info: 2>/dev/null)
+        [[ "$light" == 1 ]] && h=covered:light
         w=$(covering) && h=covered:$w
+      else
+        h=none
       fi
       echo "$now ${h:-none}" >>"$SOAK_DIR/clock"
       if ((now >= next_rss)); then
