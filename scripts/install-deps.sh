@@ -10,23 +10,32 @@ if [[ "${TAVIMOR_SKIP_DEPS:-0}" == 1 ]]; then
 fi
 
 packages=(
-  # Build: compiler, CMake, Qt 6 with Multimedia, GoogleTest.
+  # Build: compiler, CMake, Qt 6, GoogleTest.
   build-essential cmake
-  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev googletest
-  # The window-manager hints written to the program's X11 windows.
-  libxcb1-dev
+  # Build: the media player on GStreamer, sounds on PulseAudio's simple API, the window-manager
+  # hints written to the program's X11 windows.
   pkg-config
-  # Program at run time: the X11 platform plugin, Qt Multimedia and its GStreamer back end
-  # (WAV and MP3 decoding, PulseAudio output), the font stand-ins.
-  qt6-qpa-plugins libqt6multimedia6 libqt6multimediawidgets6
-  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
+  libpulse-dev
+  libxcb1-dev
+  # Program at run time: the X11 platform plugin, the font stand-ins.
+  qt6-qpa-plugins
   fonts-ferrite-core fonts-jura fonts-pc fonts-terminus
+  # Program at run time: GStreamer's playbin, WAV, Ogg and MP3 decoding, the PulseAudio sink.
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  # Program at run time: MPEG video, AC-3 and ASF for the "Load" dialog's video types.
+  gstreamer1.0-plugins-ugly
+  # Program at run time: video into the media panel's window on X11.
+  gstreamer1.0-x
   # The desktop's opener (xdg-open) for web searches and the folder slots.
   xdg-utils
   # Desktop tests: X server, window manager, tray host, driving and screenshots, audio sink, fixtures.
   xvfb xauth openbox trayer x11-xserver-utils x11-utils xdotool wmctrl imagemagick
   pulseaudio pulseaudio-utils sox lame
+  # Desktop tests: gst-launch-1.0 makes the video fixture.
+  gstreamer1.0-tools
   # Desktop tests: a Wayland desktop (a headless compositor with XWayland), with Qt's Wayland plug-in
   # installed as on desktops that run other Qt 6 programs.
   weston

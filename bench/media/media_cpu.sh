@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# The processor time that the program takes while the media panel plays an audio file with the
-# visualisation running, in percent of one core, against the same program idle on the media page.
-# It runs the built program on a private desktop (Xvfb, openbox, PulseAudio null sink) through the
-# desktop checks' helpers, plays a generated 40 s MP3 and reads the program's user and system time
-# from /proc before and after each window of measurement.
+# The processor time that the program takes while the media panel plays an MP3 with the
+# visualisation running, side by side with Qmmp playing the same file (with its own spectrum
+# analyser), in percent of one core. It runs both on a private desktop (Xvfb, openbox, PulseAudio
+# null sink) through the desktop checks' helpers, in interleaved rounds (the program first in odd
+# rounds, Qmmp first in even ones), and reads each process's user and system time from /proc over
+# a window of SECONDS while the file plays. The program is also measured idle on the media page.
 #
-#   bash bench/media/media_cpu.sh PROGRAM_FOLDER [SECONDS]
+#   bash bench/media/media_cpu.sh PROGRAM_FOLDER [SECONDS] [ROUNDS]      # default 15 s, 5 rounds
 #
-# With MEDIA_BENCH_PERF=FILE set, a profile of the main thread (perf, call stacks) is recorded
-# into FILE for as long again after the playing window, while the file still plays.
+# Qmmp is installed here when it is missing (it is a peer for measurement only; the program's own
+# install step never installs it). With MEDIA_BENCH_PERF=FILE set, a profile of the program's main
+# thread (perf, call stacks) is recorded into FILE in the last round, after its window.
 #
-# Goal: under 5 % of one core while the visualisation runs.
+# Goal: no more processor time than Qmmp (a ratio of at most 1 in each round).
 set -uo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -20,20 +22,34 @@ source "$here/../../tests/desktop/lib.sh"
 source "$here/../../tests/desktop/checks/media.sh"
 
 if [[ $# -lt 1 ]]; then
-  echo "usage: $0 PROGRAM_FOLDER [SECONDS]" >&2
+  echo "usage: $0 PROGRAM_FOLDER [SECONDS] [ROUNDS]" >&2
   exit 2
 fi
 PROGRAM_SRC=$(realpath -m "$1")
-SECONDS_MEASURED=${2:-20}
+SECONDS_MEASURED=${2:-15}
+ROUNDS=${3:-5}
 ((SECONDS_MEASURED >= 2 && SECONDS_MEASURED <= 30)) || { echo "SECONDS: 2 to 30 (the file plays 40 s)" >&2; exit 2; }
 reason=""
+QMMP_PID=""
 
-trap 'media_stop; desk_stop' EXIT
+if ! command -v qmmp >/dev/null; then
+  echo "installing qmmp, the peer of this bench" >&2
+  sudo=()
+  [[ $(id -u) -eq 0 ]] || sudo=(sudo)
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -q --no-install-recommends qmmp </dev/null ||
+    { echo "qmmp could not be installed" >&2; exit 1; }
+fi
+
+qmmp_stop() {
+  [[ -n "$QMMP_PID" ]] && desk_kill "$QMMP_PID" 3
+  QMMP_PID=""
+}
+
+trap 'qmmp_stop; media_stop; desk_stop' EXIT
 trap 'exit 130' INT TERM
 
 ticks_per_s=$(getconf CLK_TCK)
-# Processor ticks (user + system) that the process has used so far, and those of its main thread
-# (the user interface: the timers, the frames, the repaints).
+# Processor ticks (user + system) that the process has used so far, and those of its main thread.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 main_ticks() { awk '{ print $14 + $15 }' "/proc/$1/task/$1/stat"; }
 
@@ -46,51 +62,107 @@ thread_ticks() {
   done
 }
 
-# thread_shares BEFORE AFTER SECONDS: the share of one core that each thread used in between
-# (those that used any), to tell the user interface from the player's own threads.
+# thread_shares BEFORE AFTER SECONDS: the share of one core that each thread used in between.
 thread_shares() {
   awk -v hz="$ticks_per_s" -v s="$3" 'NR == FNR { t[$1] = $3; next }
-    ($1 in t) && $3 > t[$1] { printf "  thread %-20s %6.2f %%\n", $2, 100 * ($3 - t[$1]) / hz / s }' <(echo "$1") <(echo "$2")
+    ($1 in t) && $3 > t[$1] { printf "    thread %-20s %6.2f %%\n", $2, 100 * ($3 - t[$1]) / hz / s }' <(echo "$1") <(echo "$2")
 }
 
-# measure LABEL SECONDS: prints the share of one core that the program used over the window, all
-# threads and the main thread alone.
+# measure PID SECONDS: prints "ALL MAIN", the shares of one core that the process and its main
+# thread used over the window.
 measure() {
-  local label=$1 s=$2 t0 t1 m0 m1 w0 w1
-  t0=$(cpu_ticks "$MEDIA_PID") && m0=$(main_ticks "$MEDIA_PID") && w0=$(desk_now_ms) || return 1
+  local pid=$1 s=$2 t0 t1 m0 m1 w0 w1
+  t0=$(cpu_ticks "$pid") && m0=$(main_ticks "$pid") && w0=$(desk_now_ms) || return 1
   sleep "$s"
-  t1=$(cpu_ticks "$MEDIA_PID") && m1=$(main_ticks "$MEDIA_PID") && w1=$(desk_now_ms) || return 1
-  awk -v l="$label" -v t=$((t1 - t0)) -v m=$((m1 - m0)) -v hz="$ticks_per_s" -v ms=$((w1 - w0)) \
-    'BEGIN { s = ms / 1000; printf "%-36s %6.2f %% of one core (main thread %5.2f %%; %.1f s)\n", l, 100 * t / hz / s, 100 * m / hz / s, s }'
+  t1=$(cpu_ticks "$pid") && m1=$(main_ticks "$pid") && w1=$(desk_now_ms) || return 1
+  awk -v t=$((t1 - t0)) -v m=$((m1 - m0)) -v hz="$ticks_per_s" -v ms=$((w1 - w0)) \
+    'BEGIN { s = ms / 1000; printf "%.2f %.2f\n", 100 * t / hz / s, 100 * m / hz / s }'
+}
+
+# The number of Qmmp's streams in the sound server that are playing.
+qmmp_playing() {
+  media_pactl list sink-inputs 2>/dev/null | awk -v pid="$QMMP_PID" '
+    /^Sink Input #/ { if (mine && !corked) n++; mine = 0; corked = 0 }
+    /Corked: yes/ { corked = 1 }
+    $0 ~ "application.process.id = \"" pid "\"" { mine = 1 }
+    END { if (mine && !corked) n++; exit !(n > 0) }'
+}
+
+# One window of the program: the media page idle (first round only, into IDLE_ALL and IDLE_MAIN),
+# then the MP3 with the visualisation, into ROUND_ALL and ROUND_MAIN; sets OURS_THREADS.
+round_program() {
+  local first=$1 started=0 _
+  for _ in 1 2 3; do
+    if media_start; then started=1; break; fi
+    echo "start: $reason; trying again" >&2
+  done
+  ((started)) || { echo "$reason" >&2; return 1; }
+  sleep 2
+  if ((first)); then
+    read -r IDLE_ALL IDLE_MAIN < <(measure "$MEDIA_PID" "$SECONDS_MEASURED") || return 1
+  fi
+  media_choose "$MEDIA_LOAD_AT" "Load Media" "$MEDIA_FIXTURES/long.mp3" || { echo "$reason" >&2; return 1; }
+  desk_poll 5 media_is_playing || { echo "the MP3 did not start" >&2; return 1; }
+  sleep 2
+  local shot="$DESK_TMP/bench.png" lit before
+  screenshot "$shot"
+  lit=$(media_ani_pixels "$shot")
+  ((${lit:-0} > 200)) || { echo "the visualisation is not running (${lit:-?} lit pixels)" >&2; return 1; }
+  before=$(thread_ticks "$MEDIA_PID")
+  read -r ROUND_ALL ROUND_MAIN < <(measure "$MEDIA_PID" "$SECONDS_MEASURED") || return 1
+  OURS_THREADS=$(thread_shares "$before" "$(thread_ticks "$MEDIA_PID")" "$SECONDS_MEASURED")
+  if [[ -n "${MEDIA_BENCH_PERF:-}" && $r -eq $ROUNDS ]]; then
+    perf record -q -F 4000 --call-graph dwarf -t "$MEDIA_PID" -o "$MEDIA_BENCH_PERF" -- sleep "$SECONDS_MEASURED" >&2 ||
+      echo "perf record failed" >&2
+  fi
+  desk_alive "$MEDIA_PID" || { echo "the program ended: $(desk_program_tail)" >&2; return 1; }
+  media_stop
+}
+
+# One window of Qmmp playing the same file through its PulseAudio output, into ROUND_ALL and
+# ROUND_MAIN.
+round_qmmp() {
+  local home="$DESK_TMP/qmmp-home" config="$DESK_TMP/qmmp-config"
+  rm -rf "$home" "$config"
+  mkdir -p "$home" "$config/qmmp"
+  printf '[Output]\ncurrent_plugin=pulseaudio\n' >"$config/qmmp/qmmprc"
+  (
+    cd "$DESK_TMP" || exit 1
+    exec env DISPLAY="$DESK_DISPLAY" PULSE_SERVER="$DESK_PULSE_SERVER" HOME="$home" XDG_CONFIG_HOME="$config" \
+      XDG_RUNTIME_DIR="$DESK_TMP/run" DBUS_SESSION_BUS_ADDRESS="unix:path=$DESK_TMP/no-session-bus" \
+      qmmp "$MEDIA_FIXTURES/long.mp3"
+  ) </dev/null >"$DESK_TMP/qmmp.log" 2>&1 &
+  QMMP_PID=$!
+  desk_poll 10 qmmp_playing || { echo "Qmmp did not start playing: $(tail -n 3 "$DESK_TMP/qmmp.log")" >&2; qmmp_stop; return 1; }
+  sleep 2
+  read -r ROUND_ALL ROUND_MAIN < <(measure "$QMMP_PID" "$SECONDS_MEASURED") || return 1
+  qmmp_stop
 }
 
 desk_start || { echo "no desktop: $DESK_ERROR" >&2; exit 1; }
 media_fixtures || { echo "$reason" >&2; exit 1; }
-# A start whose page click went astray (the window manager can still be placing the window) is
-# tried again with a fresh copy.
-started=0
-for _ in 1 2 3; do
-  if media_start; then
-    started=1
-    break
+
+echo "MP3 playing: the program with its visualisation against Qmmp, $ROUNDS rounds of $SECONDS_MEASURED s"
+printf '%-6s %-22s %-22s %s\n' round "program (main thread)" "Qmmp (main thread)" "program / Qmmp"
+ratios=()
+for ((r = 1; r <= ROUNDS; r++)); do
+  if ((r % 2 == 1)); then
+    round_program $((r == 1)) || exit 1
+    o_all=$ROUND_ALL o_main=$ROUND_MAIN
+    round_qmmp || exit 1
+    q_all=$ROUND_ALL q_main=$ROUND_MAIN
+  else
+    round_qmmp || exit 1
+    q_all=$ROUND_ALL q_main=$ROUND_MAIN
+    round_program 0 || exit 1
+    o_all=$ROUND_ALL o_main=$ROUND_MAIN
   fi
-  echo "start: $reason; trying again" >&2
+  ratio=$(awk -v o="$o_all" -v q="$q_all" 'BEGIN { printf "%.2f", (q > 0 ? o / q : 0) }')
+  ratios+=("$ratio")
+  printf '%-6s %5.2f %% (%5.2f %%)      %5.2f %% (%5.2f %%)      %s\n' "$r" "$o_all" "$o_main" "$q_all" "$q_main" "$ratio"
 done
-((started)) || { echo "$reason" >&2; exit 1; }
-sleep 2
-measure "idle on the media page" "$SECONDS_MEASURED" || exit 1
-media_choose "$MEDIA_LOAD_AT" "Load Media" "$MEDIA_FIXTURES/long.mp3" || { echo "$reason" >&2; exit 1; }
-desk_poll 5 media_is_playing || { echo "the MP3 did not start" >&2; exit 1; }
-sleep 2
-shot="$DESK_TMP/bench.png"
-screenshot "$shot"
-lit=$(media_ani_pixels "$shot")
-((${lit:-0} > 200)) || { echo "the visualisation is not running (${lit:-?} lit pixels)" >&2; exit 1; }
-threads_before=$(thread_ticks "$MEDIA_PID")
-measure "MP3 playing, visualisation running" "$SECONDS_MEASURED" || exit 1
-thread_shares "$threads_before" "$(thread_ticks "$MEDIA_PID")" "$SECONDS_MEASURED"
-if [[ -n "${MEDIA_BENCH_PERF:-}" ]]; then
-  perf record -q -F 4000 --call-graph dwarf -t "$MEDIA_PID" -o "$MEDIA_BENCH_PERF" -- sleep "$SECONDS_MEASURED" ||
-    echo "perf record failed" >&2
-fi
-desk_alive "$MEDIA_PID" || { echo "the program ended: $(desk_program_tail)" >&2; exit 1; }
+median=$(printf '%s\n' "${ratios[@]}" | sort -n | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }')
+echo "median ratio program / Qmmp: $median"
+echo "program idle on the media page: $IDLE_ALL % (main thread $IDLE_MAIN %)"
+echo "the program's threads while playing, last round:"
+echo "$OURS_THREADS"

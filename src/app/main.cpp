@@ -1,7 +1,6 @@
 // The composition root: the one place that picks the real platform services.
 #include "forms/form.h"
 #include "platform/display_choice.h"
-#include "platform/media_qt.h"
 #include "platform/qt_services.h"
 #include "platform/real/real_services.h"
 #include "platform/services.h"
@@ -15,8 +14,6 @@
 
 int main(int argc, char *argv[])
 {
-    // Picks the media backend before anything loads Qt Multimedia.
-    platform::chooseMediaBackend();
     // On a Wayland desktop, through XWayland (display_choice.h). Asked for on Qt's command line, not
     // in QT_QPA_PLATFORM, so that the tools the program starts inherit no choice of ours.
     QByteArray platformOption("-platform");
@@ -33,7 +30,7 @@ int main(int argc, char *argv[])
     platform::QtWindowServices window;
     platform::WindowManagerHints windowManagerHints;
     platform::QtTrayIcon tray;
-    auto sound = platform::makeAudioSoundPlayer();
+    auto sound = platform::makePulseSoundPlayer();
     platform::RealProgramStarter starter;
     platform::DesktopUrlOpener urls;
     platform::DesktopFolderOpener folders;
@@ -48,7 +45,7 @@ int main(int argc, char *argv[])
     s.folders = &folders;
     s.shutDown = &shutDown;
     s.fileDialogs = &fileDialogs;
-    s.mediaPlayers = [] { return platform::makeQtMediaPlayer(); };
+    s.mediaPlayers = [] { return platform::makeGstMediaPlayer(); };
 
     // The splash is the start-up form.
     forms::get<frmTitle>().Show();

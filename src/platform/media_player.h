@@ -1,6 +1,7 @@
 #pragma once
 // The media-player control: plays one media file (or steps through a list file) and shows its
-// video on a surface that the media panel places.
+// video on a surface that the media panel places. A call that fails throws rt::Error with the
+// platform's number and description.
 #include <QString>
 #include <functional>
 #include <memory>
@@ -16,14 +17,16 @@ public:
     virtual ~MediaPlayer() = default;
 
     // Opens the file at the path; with StartOnOpen it plays from the start, also when the same
-    // path is set again. OpenSource does the same.
+    // path is set again. OpenSource does the same. A missing file throws 53, one that cannot be
+    // played (not recognised, not decodable) the platform's error; the control then holds
+    // nothing playable. An empty path stops and empties the control.
     virtual void setSourcePath(const QString &path) = 0;
     virtual QString SourcePath() const = 0;
     virtual void OpenSource(const QString &path) = 0;
     virtual void setStartOnOpen(bool on) = 0;
 
     // Plays the loaded file; resumes a paused one where it stopped; after the file's end plays it
-    // again from the start.
+    // again from the start. Throws when nothing playable is loaded.
     virtual void StartPlayback() = 0;
     virtual void PausePlayback() = 0; // state 1
     virtual void StopPlayback() = 0;  // state 0
@@ -52,7 +55,7 @@ public:
 
 using MediaPlayerFactory = std::function<std::unique_ptr<MediaPlayer>()>;
 
-// The real player on Qt Multimedia.
-std::unique_ptr<MediaPlayer> makeQtMediaPlayer();
+// The real player on GStreamer.
+std::unique_ptr<MediaPlayer> makeGstMediaPlayer();
 
 } // namespace platform

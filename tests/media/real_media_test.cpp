@@ -1,7 +1,8 @@
 // The media panel with the real player, playing generated WAV and MP3 files into a PulseAudio null
 // sink of the test's own: a playlist steps through its entries in order, loop repeats an entry, random
-// play follows its picks, and loop with "Play" repeats a single file through the display tick.
-// Skipped where the sink or the tools that make the files are missing.
+// play follows its picks, loop with "Play" repeats a single file through the display tick, and what
+// the player cannot play is reported by the panel's own messages. Skipped where the sink or the tools
+// that make the files are missing.
 #include "media/frmMedia.h"
 #include "media_fixture.h"
 #include "platform/media_player.h"
@@ -22,7 +23,7 @@ protected:
         if (!sink.running()) GTEST_SKIP() << "no PulseAudio null sink: " << sink.problem().toStdString();
         if (!media_test::haveProgram(QStringLiteral("sox")) || !media_test::haveProgram(QStringLiteral("lame")))
             GTEST_SKIP() << "sox and lame make the sound files";
-        platform::services().mediaPlayers = [] { return platform::makeQtMediaPlayer(); };
+        platform::services().mediaPlayers = [] { return platform::makeGstMediaPlayer(); };
         writeFile(QStringLiteral("Alarm.dat"), "12\r\n00\r\nAM\r\n0\r\n0\r\n0\r\n");
         loadMain().Show();
         frmMedia &f = media();
@@ -134,6 +135,74 @@ TEST_F(RealMedia, LoopAndPlayRepeatASingleFileThroughTheDisplayTick)
     pumpEvents(300);
     EXPECT_TRUE(noMoreEnds(1500)) << "Stop ends the loop";
     EXPECT_EQ(media().medpl.Caption(), QStringLiteral("0"));
+}
+
+// ---- what the player cannot play ----
+
+struct LoadFailure {
+    const char *name;
+    const char *file;
+    const char *content; // nullptr: the file does not exist
+    const char *leadIn;  // the start of the message
+};
+
+void PrintTo(const LoadFailure &c, std::ostream *os) { *os << c.name; }
+
+class RealMediaLoadFailure : public RealMedia, public ::testing::WithParamInterface<LoadFailure> {};
+
+TEST_P(RealMediaLoadFailure, IsReportedAndChangesNoMoreThanACancel)
+{
+    const LoadFailure &c = GetParam();
+    if (c.content) writeFile(QString::fromUtf8(c.file), c.content);
+    frmMedia &f = media();
+    platform.fileDialogs.answer(path(QString::fromUtf8(c.file)));
+    f.medLoad_Click();
+    ASSERT_EQ(dialogs.boxes().size(), 1u);
+    const QString prompt = dialogs.boxes()[0].prompt;
+    EXPECT_TRUE(prompt.startsWith(QString::fromUtf8(c.leadIn))) << prompt.toStdString();
+    EXPECT_FALSE(prompt.endsWith(QStringLiteral(": "))) << "the description is missing";
+    EXPECT_EQ(dialogs.boxes()[0].style, int(vbOKOnly));
+    EXPECT_EQ(f.mediafile.Caption(), QStringLiteral("NO FILE"));
+    EXPECT_FALSE(f.Media1.Visible());
+    EXPECT_EQ(f.playlistfile.Caption(), QStringLiteral("0"));
+
+    // "Play" then reports that the file cannot be played, and leaves the single-file mark.
+    dialogs.clear();
+    f.medPlay_Click();
+    ASSERT_EQ(dialogs.boxes().size(), 1u);
+    EXPECT_TRUE(dialogs.boxes()[0].prompt.startsWith(QStringLiteral("Error playing file - "))) << dialogs.boxes()[0].prompt.toStdString();
+    EXPECT_EQ(f.medpl.Caption(), QStringLiteral("0"));
+
+    // The next good file plays to its end, with nothing reported.
+    dialogs.clear();
+    platform.fileDialogs.answer(tone(QStringLiteral("good"), 440, false));
+    f.medLoad_Click();
+    ASSERT_TRUE(waitForEnds(1, 10000)) << "the good file did not play to its end";
+    EXPECT_TRUE(dialogs.boxes().empty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(f.mediafile.Caption(), QStringLiteral("good.wav"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RealMediaLoadFailure,
+    ::testing::Values(LoadFailure{"a missing file", "gone.mp3", nullptr, "Error loading file - 53 : File not found"},
+                      LoadFailure{"a text file renamed .mp3", "notes.mp3", "Shopping: milk, bread, eggs.\r\nCall Anna.\r\n",
+                                  "Error loading file - 321 : "},
+                      LoadFailure{"a WAV file with nothing after its header", "cut.wav", "RIFF0000WAVEnothing of use here",
+                                  "Error loading file - 321 : "}));
+
+TEST_F(RealMedia, PlayBeforeAnyLoadIsReportedAndLeavesTheMark)
+{
+    frmMedia &f = media();
+    f.medPlay_Click();
+    ASSERT_EQ(dialogs.boxes().size(), 1u);
+    EXPECT_EQ(dialogs.boxes()[0].prompt, QStringLiteral("Error playing file - 5 : No media file is open."));
+    EXPECT_EQ(f.medpl.Caption(), QStringLiteral("0"));
+    // With loop on, the display tick then has nothing to repeat.
+    dialogs.clear();
+    f.medLoop_Click();
+    pumpEvents(500);
+    EXPECT_TRUE(dialogs.boxes().empty());
+    EXPECT_EQ(f.Media1->PlayerState(), platform::mpStopped);
 }
 
 } // namespace

@@ -3,11 +3,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
 #include <cerrno>
+#include <gtest/gtest.h>
 #include <csignal>
 #include <sys/types.h>
 
@@ -100,7 +102,9 @@ void NullSink::start()
     qputenv("PULSE_COOKIE", (home + QStringLiteral("/.config/pulse/cookie")).toLocal8Bit());
 }
 
-NullSink::~NullSink()
+NullSink::~NullSink() { stop(); }
+
+void NullSink::stop()
 {
     if (pid_ <= 0)
         return;
@@ -109,6 +113,50 @@ NullSink::~NullSink()
     clock.start();
     while (processAlive(pid_) && clock.elapsed() < 3000)
         QThread::msleep(20);
+    pid_ = 0;
+    problem_ = QStringLiteral("the server was stopped");
+}
+
+namespace {
+constexpr const char *kChildVariable = "TAVIMOR_TEST_CHILD";
+} // namespace
+
+bool inChild() { return qEnvironmentVariableIsSet(kChildVariable); }
+
+void runInChild(bool ownServer, int timeoutMs, const QList<std::pair<QString, QString>> &variables)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QDir().mkpath(dir.filePath(QStringLiteral("run")));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kChildVariable), QStringLiteral("1"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("run")));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // The child's null sink, when it has one, is started by the child itself and names itself there.
+    env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + dir.filePath(QStringLiteral("no-server")));
+    if (ownServer)
+        env.remove(QStringLiteral("PULSE_SERVER"));
+    for (const auto &[name, value] : variables)
+        env.insert(name, value);
+
+    const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=%1.%2").arg(QString::fromUtf8(info->test_suite_name()), QString::fromUtf8(info->name()))});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    if (!child.waitForFinished(timeoutMs)) {
+        child.kill();
+        child.waitForFinished(5000);
+        FAIL() << "the child hung:\n" << child.readAll().toStdString();
+    }
+    const std::string output = child.readAll().toStdString();
+    ASSERT_EQ(child.exitStatus(), QProcess::NormalExit) << "the child crashed:\n" << output;
+    if (output.find("[  SKIPPED ] 1 test") != std::string::npos)
+        GTEST_SKIP() << "skipped in the child:\n" << output;
+    EXPECT_EQ(child.exitCode(), 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;
 }
 
 bool haveProgram(const QString &name) { return !QStandardPaths::findExecutable(name).isEmpty(); }

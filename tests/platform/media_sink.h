@@ -1,9 +1,11 @@
 #pragma once
 // Helpers of the media player's tests: a PulseAudio null sink of the test process's own, and sound
 // files generated at run time.
+#include <QList>
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
+#include <utility>
 
 namespace media_test {
 
@@ -16,6 +18,9 @@ public:
     ~NullSink();
     NullSink(const NullSink &) = delete;
     NullSink &operator=(const NullSink &) = delete;
+
+    // Ends the server, as a sound server that goes away while the program runs.
+    void stop();
 
     bool running() const { return pid_ > 0; }
     const QString &problem() const { return problem_; } // why it is not running
@@ -30,6 +35,15 @@ private:
     QString server_;
     QString problem_;
 };
+
+// Whether this process is the child that runInChild started for the current test.
+bool inChild();
+
+// Runs the current test again in a child process of this test binary whose sound server does not
+// exist (or, with `ownServer`, whose null sink is its own, which the test may stop), and checks
+// that it passed there: it neither hung within `timeoutMs` nor crashed. `variables` are set in the
+// child's environment besides.
+void runInChild(bool ownServer, int timeoutMs, const QList<std::pair<QString, QString>> &variables = {});
 
 // Writes a stereo 44.1 kHz 16-bit sine tone of the given length (sox); false when sox fails.
 bool makeTone(const QString &path, double seconds, int frequency);

@@ -1,15 +1,16 @@
-// The media-player control on Qt Multimedia, playing generated sound files into a PulseAudio null
+// The media-player control on GStreamer, playing generated sound files into a PulseAudio null
 // sink of the test's own.
+#include "platform/media_gst.h"
 #include "platform/media_player.h"
-#include "platform/media_qt.h"
 #include "platform/media_sink.h"
+#include "platform/sound.h"
+#include "runtime/error.h"
 
-#include <QAudioDevice>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QMediaDevices>
+#include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -18,6 +19,7 @@
 #include <QWidget>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 #include <iostream>
 
@@ -70,7 +72,7 @@ protected:
         if (!media_test::haveProgram(QStringLiteral("sox")))
             GTEST_SKIP() << "sox is not installed; it makes the sound files";
         ASSERT_TRUE(dir.isValid());
-        player = platform::makeQtMediaPlayer();
+        player = platform::makeGstMediaPlayer();
         player->EndOfStream = [this](int) { ++ends; };
     }
 
@@ -247,7 +249,7 @@ TEST_F(MediaPlayerTest, AnEmptyPathStopsAndClears)
     player->setSourcePath(QString());
     EXPECT_EQ(player->SourcePath(), QString());
     EXPECT_EQ(player->PlayerState(), mpStopped);
-    player->StartPlayback();
+    EXPECT_THROW(player->StartPlayback(), rt::Error) << "nothing is there to play";
     pump(500);
     EXPECT_EQ(player->PlayerState(), mpStopped);
     EXPECT_EQ(player->MediaLength(), 0.0);
@@ -375,53 +377,127 @@ struct BadSource {
     const char *name;
     const char *file;
     const char *content; // nullptr: the file does not exist
+    int number;          // the error raised
 };
 
 std::ostream &operator<<(std::ostream &out, const BadSource &c) { return out << c.name; }
 
 class MediaPlayerBadSourceTest : public MediaPlayerTest, public ::testing::WithParamInterface<BadSource> {};
 
-TEST_P(MediaPlayerBadSourceTest, LeavesThePlayerStoppedAndUsable)
+// The error of a call, or none.
+std::optional<rt::Error> errorOf(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const rt::Error &e) {
+        return e;
+    }
+    return std::nullopt;
+}
+
+TEST_P(MediaPlayerBadSourceTest, RaisesItsFailureAndLeavesThePlayerUsable)
 {
     const BadSource &source = GetParam();
     const QString path = dir.filePath(QString::fromUtf8(source.file));
     if (source.content)
         writeFile(path, source.content);
 
-    open(path);
+    const std::optional<rt::Error> opened = errorOf([&] { open(path); });
+    ASSERT_TRUE(opened.has_value()) << "opening it raised nothing";
+    EXPECT_EQ(opened->number(), source.number) << opened->description().toStdString();
+    EXPECT_FALSE(opened->description().isEmpty());
     EXPECT_EQ(player->SourcePath(), path);
-    ASSERT_TRUE(waitFor([&] { return player->PlayerState() == mpStopped; }, kEndTimeoutMs));
-    pump(800);
     EXPECT_EQ(player->PlayerState(), mpStopped);
     EXPECT_EQ(player->MediaLength(), 0.0);
     EXPECT_EQ(player->PlayPosition(), 0.0);
-    player->StartPlayback();
+
+    // Playing it raises the same failure; the other calls change nothing.
+    const std::optional<rt::Error> started = errorOf([&] { player->StartPlayback(); });
+    ASSERT_TRUE(started.has_value()) << "StartPlayback raised nothing";
+    EXPECT_EQ(started->number(), source.number);
     player->NextEntry();
     player->setPlayPosition(3.0);
+    player->PausePlayback();
     pump(500);
     EXPECT_EQ(player->PlayerState(), mpStopped);
     EXPECT_EQ(ends, 0) << "a file that cannot play has not played to its end";
 
     // The next good file plays as usual.
     open(tone(QStringLiteral("good.wav"), 0.6));
+    EXPECT_EQ(player->PlayerState(), mpPlaying);
     EXPECT_TRUE(waitForEnds(1));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, MediaPlayerBadSourceTest,
-    ::testing::Values(BadSource{"missing_file", "nothere.wav", nullptr},
-                      BadSource{"not_a_sound", "noise.wav", "this is no sound file at all\n"},
-                      BadSource{"missing_list", "nothere.m3u", nullptr},
-                      BadSource{"empty_list", "empty.m3u", "#EXTM3U\n"},
-                      BadSource{"list_of_missing_files", "gone.m3u", "gone1.wav\ngone2.mp3\n"},
-                      BadSource{"broken_asx", "broken.asx", "<asx><entry><ref href="}),
+    ::testing::Values(BadSource{"missing_file", "nothere.wav", nullptr, rt::err::FileNotFound},
+                      BadSource{"not_a_sound", "noise.wav", "this is no sound file at all\n", 321},
+                      BadSource{"text_renamed_mp3", "notes.mp3", "Shopping: milk, bread, eggs.\nCall Anna.\n", 321},
+                      BadSource{"missing_list", "nothere.m3u", nullptr, rt::err::FileNotFound},
+                      BadSource{"empty_list", "empty.m3u", "#EXTM3U\n", 321},
+                      BadSource{"list_of_missing_files", "gone.m3u", "gone1.wav\ngone2.mp3\n", rt::err::FileNotFound},
+                      BadSource{"broken_asx", "broken.asx", "<asx><entry><ref href=", 321}),
     [](const ::testing::TestParamInfo<BadSource> &param) { return std::string(param.param.name); });
+
+TEST_F(MediaPlayerTest, AFileWithoutADecoderRaisesGStreamersMessage)
+{
+    // H.264 video: encoded by GStreamer's x264enc here, decoded by no plug-in that is installed.
+    const QString video = dir.filePath(QStringLiteral("clip.mp4"));
+    QProcess make;
+    make.start(QStringLiteral("gst-launch-1.0"),
+               {QStringLiteral("-q"), QStringLiteral("videotestsrc"), QStringLiteral("num-buffers=10"), QStringLiteral("!"),
+                QStringLiteral("x264enc"), QStringLiteral("!"), QStringLiteral("mp4mux"), QStringLiteral("!"),
+                QStringLiteral("filesink"), QStringLiteral("location=") + video});
+    if (!make.waitForFinished(30000) || make.exitCode() != 0 || !QFileInfo::exists(video))
+        GTEST_SKIP() << "gst-launch-1.0 with x264enc could not make the video";
+    const std::optional<rt::Error> error = errorOf([&] { open(video); });
+    if (!error)
+        GTEST_SKIP() << "an H.264 decoder is installed here";
+    EXPECT_EQ(error->number(), 321);
+    EXPECT_FALSE(error->description().isEmpty());
+    EXPECT_EQ(player->PlayerState(), mpStopped);
+}
+
+TEST_F(MediaPlayerTest, StartBeforeAnyFileRaises)
+{
+    const std::optional<rt::Error> error = errorOf([&] { player->StartPlayback(); });
+    ASSERT_TRUE(error.has_value());
+    EXPECT_FALSE(error->description().isEmpty());
+    EXPECT_EQ(player->PlayerState(), mpStopped);
+    player->PausePlayback();
+    player->StopPlayback();
+    player->setPlayPosition(2.0);
+    EXPECT_EQ(player->PlayerState(), mpStopped);
+    EXPECT_EQ(player->PlayPosition(), 0.0);
+}
+
+TEST_F(MediaPlayerTest, WhatAFailedFileReportsLateNeverReachesTheNextOne)
+{
+    // The failed file and the next one are set without the bus being read in between.
+    const QString noise = dir.filePath(QStringLiteral("noise.mp3"));
+    writeFile(noise, QByteArray(64 * 1024, 'x'));
+    const QString good = tone(QStringLiteral("good.wav"), 0.6);
+    EXPECT_TRUE(errorOf([&] { open(noise); }).has_value());
+    open(good);
+    EXPECT_EQ(player->PlayerState(), mpPlaying);
+    ASSERT_TRUE(waitForEnds(1)) << "the good file did not play to its end";
+    EXPECT_TRUE(near(player->MediaLength(), 0.6, 0.05));
+
+    // Nor does a file cut off by the next one end that one.
+    const QString longer = tone(QStringLiteral("long.wav"), 2.0);
+    open(longer);
+    ASSERT_TRUE(waitFor([&] { return player->PlayPosition() > 0.2; }, kEndTimeoutMs));
+    open(good);
+    ASSERT_TRUE(waitForEnds(2));
+    pump(500);
+    EXPECT_EQ(ends, 2);
+}
 
 // ---- volume, mute and surface (no sound needed) ----
 
 TEST(MediaPlayerVolume, LevelStartsAtMinus1000AndKeepsItsRange)
 {
-    auto player = platform::makeQtMediaPlayer();
+    auto player = platform::makeGstMediaPlayer();
     EXPECT_EQ(player->VolumeLevel(), -1000);
     const std::pair<int, int> cases[] = {{-5000, -5000}, {-2350, -2350}, {0, 0},
                                          {-4999, -4999}, {-6000, -5000}, {250, 0}};
@@ -452,7 +528,7 @@ TEST(MediaPlayerSurface, BelongsToThePanelThatTakesIt)
     QPointer<QWidget> surface;
     {
         QWidget panel;
-        auto player = platform::makeQtMediaPlayer();
+        auto player = platform::makeGstMediaPlayer();
         surface = player->surface();
         ASSERT_TRUE(surface);
         surface->setParent(&panel);
@@ -462,105 +538,123 @@ TEST(MediaPlayerSurface, BelongsToThePanelThatTakesIt)
     EXPECT_FALSE(surface);
 
     // A panel that goes first takes the surface with it; the player stays usable.
-    auto player = platform::makeQtMediaPlayer();
+    auto player = platform::makeGstMediaPlayer();
     {
         QWidget panel;
         player->surface()->setParent(&panel);
     }
-    player->setSourcePath(QStringLiteral("/nonexistent/tone.wav"));
+    EXPECT_THROW(player->setSourcePath(QStringLiteral("/nonexistent/tone.wav")), rt::Error);
     player->StopPlayback();
     EXPECT_EQ(player->PlayerState(), mpStopped);
 }
 
-// ---- no audio device ----
+// ---- no audio device, or one that goes away ----
 
-// The test runs itself in a child process whose PulseAudio server does not exist: the player must
-// neither crash nor hang there. With the back end that the program picks the file also plays to
-// its end; with the FFmpeg back end named outside the program it must at least not crash.
-struct NoDeviceCase {
-    const char *name;
-    const char *backend; // QT_MEDIA_BACKEND of the child; "" leaves the choice to the program
-    bool reachesEnd;
-};
-
-std::ostream &operator<<(std::ostream &out, const NoDeviceCase &c) { return out << c.name; }
-
-class MediaPlayerNoDevice : public ::testing::TestWithParam<NoDeviceCase> {};
-
-constexpr const char *kChildVariable = "TAVIMOR_MEDIA_NO_DEVICE_CHILD";
-constexpr const char *kToneVariable = "TAVIMOR_MEDIA_NO_DEVICE_TONE";
-
-void runWithoutDevice(const NoDeviceCase &c)
+// In a child process whose PulseAudio server does not exist the player neither crashes nor hangs,
+// and the file still plays to its end.
+TEST(MediaPlayerNoDevice, NeitherCrashesNorHangs)
 {
-    if (!QMediaDevices::audioOutputs().isEmpty())
-        GTEST_SKIP() << "an audio device is present even without a sound server";
-    auto player = platform::makeQtMediaPlayer();
+    if (!media_test::inChild()) {
+        if (!media_test::haveProgram(QStringLiteral("sox")))
+            GTEST_SKIP() << "sox is not installed; it makes the sound file";
+        media_test::runInChild(false, 60000);
+        return;
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString tonePath = dir.filePath(QStringLiteral("tone.wav"));
+    ASSERT_TRUE(media_test::makeTone(tonePath, 0.6, 440));
+    auto player = platform::makeGstMediaPlayer();
     int ends = 0;
     player->EndOfStream = [&](int) { ++ends; };
     player->setStartOnOpen(true);
-    player->OpenSource(qEnvironmentVariable(kToneVariable));
-    if (c.reachesEnd) {
-        EXPECT_TRUE(waitFor([&] { return ends == 1; }, kEndTimeoutMs)) << "no end without an audio device";
-        EXPECT_EQ(player->PlayerState(), mpStopped);
-    } else {
-        pump(1500);
-    }
+    player->OpenSource(tonePath);
+    EXPECT_TRUE(waitFor([&] { return ends == 1; }, kEndTimeoutMs)) << "no end without an audio device";
+    EXPECT_EQ(player->PlayerState(), mpStopped);
+    player->StartPlayback();
+    EXPECT_EQ(player->PlayerState(), mpPlaying);
     player->setVolumeLevel(-2000);
     player->setSoundMuted(true);
     player->StopPlayback();
     EXPECT_EQ(player->PlayerState(), mpStopped);
 }
 
-TEST_P(MediaPlayerNoDevice, NeitherCrashesNorHangs)
+// What the tests of a sound server that goes away have in the child process: a server of its own,
+// a folder for the tones and a player that counts its ends.
+struct OwnServer {
+    media_test::NullSink &sink = media_test::NullSink::instance();
+    QTemporaryDir dir;
+    std::unique_ptr<MediaPlayer> player = platform::makeGstMediaPlayer();
+    int ends = 0;
+
+    OwnServer()
+    {
+        player->EndOfStream = [this](int) { ++ends; };
+        player->setStartOnOpen(true);
+    }
+    QString tone(const QString &name, double seconds)
+    {
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(media_test::makeTone(path, seconds, 440));
+        return path;
+    }
+};
+
+bool haveServerTools() { return media_test::haveProgram(QStringLiteral("sox")) && media_test::haveProgram(QStringLiteral("pulseaudio")); }
+
+// Its server goes away while a file plays: the file stops, the next one plays to its end without
+// the server, and a sound returns at once.
+TEST(MediaPlayerNoDevice, AServerThatGoesAwayLeavesThePlayersWorking)
 {
-    const NoDeviceCase &c = GetParam();
-    if (qEnvironmentVariableIsSet(kChildVariable)) {
-        runWithoutDevice(c);
+    if (!media_test::inChild()) {
+        if (haveServerTools()) media_test::runInChild(true, 60000);
         return;
     }
-    if (!media_test::haveProgram(QStringLiteral("sox")))
-        GTEST_SKIP() << "sox is not installed; it makes the sound file";
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString tonePath = dir.filePath(QStringLiteral("tone.wav"));
-    ASSERT_TRUE(media_test::makeTone(tonePath, 0.6, 440));
-    QDir().mkpath(dir.filePath(QStringLiteral("run")));
+    OwnServer own;
+    ASSERT_TRUE(own.sink.running()) << own.sink.problem().toStdString();
+    const QString longer = own.tone(QStringLiteral("long.wav"), 3.0);
+    const QString shorter = own.tone(QStringLiteral("short.wav"), 0.6);
+    auto sound = platform::makePulseSoundPlayer();
+    sound->playSync(shorter);
+    own.player->OpenSource(longer);
+    ASSERT_TRUE(waitFor([&] { return own.player->PlayPosition() > 0.3; }, kEndTimeoutMs));
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kChildVariable), QStringLiteral("1"));
-    env.insert(QString::fromLatin1(kToneVariable), tonePath);
-    env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + dir.filePath(QStringLiteral("no-server")));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("run")));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    if (*c.backend)
-        env.insert(QStringLiteral("QT_MEDIA_BACKEND"), QString::fromLatin1(c.backend));
-    else
-        env.remove(QStringLiteral("QT_MEDIA_BACKEND"));
+    own.sink.stop();
+    EXPECT_TRUE(waitFor([&] { return own.player->PlayerState() == mpStopped; }, 5000)) << "the file went on without its server";
+    QElapsedTimer clock;
+    clock.start();
+    sound->playSync(shorter);
+    EXPECT_LT(clock.elapsed(), 300) << "a sound waited for the server that went away";
 
-    const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const QString filter = QStringLiteral("--gtest_filter=%1.%2")
-                               .arg(QString::fromUtf8(info->test_suite_name()), QString::fromUtf8(info->name()));
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {filter});
-    ASSERT_TRUE(child.waitForStarted(10000));
-    if (!child.waitForFinished(60000)) {
-        child.kill();
-        child.waitForFinished(5000);
-        FAIL() << "the player hung without an audio device:\n" << child.readAll().toStdString();
-    }
-    const std::string output = child.readAll().toStdString();
-    ASSERT_EQ(child.exitStatus(), QProcess::NormalExit) << "the player crashed without an audio device:\n" << output;
-    if (output.find("[  SKIPPED ] 1 test") != std::string::npos)
-        GTEST_SKIP() << "the child found an audio device all the same";
-    EXPECT_EQ(child.exitCode(), 0) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;
+    own.player->OpenSource(shorter);
+    EXPECT_EQ(own.player->PlayerState(), mpPlaying);
+    EXPECT_TRUE(waitFor([&] { return own.ends == 1; }, kEndTimeoutMs)) << "no end after the server went away";
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, MediaPlayerNoDevice,
-                         ::testing::Values(NoDeviceCase{"program_choice", "", true},
-                                           NoDeviceCase{"ffmpeg", "ffmpeg", false}),
-                         [](const ::testing::TestParamInfo<NoDeviceCase> &param) { return std::string(param.param.name); });
+// Its server goes away while the player is stopped: the stopped file starts again, and so does the
+// next one.
+TEST(MediaPlayerNoDevice, AServerThatGoesAwayBetweenFilesLeavesThePlayerWorking)
+{
+    if (!media_test::inChild()) {
+        if (haveServerTools()) media_test::runInChild(true, 60000);
+        return;
+    }
+    OwnServer own;
+    ASSERT_TRUE(own.sink.running()) << own.sink.problem().toStdString();
+    const QString tone = own.tone(QStringLiteral("tone.wav"), 0.6);
+    own.player->OpenSource(tone);
+    ASSERT_TRUE(waitFor([&] { return own.ends == 1; }, kEndTimeoutMs));
+    own.player->StopPlayback();
+    pump(200);
+
+    own.sink.stop();
+    pump(500);
+    own.player->StartPlayback();
+    EXPECT_EQ(own.player->PlayerState(), mpPlaying);
+    EXPECT_TRUE(waitFor([&] { return own.ends == 2; }, kEndTimeoutMs)) << "no end of the restarted file";
+    own.player->OpenSource(tone);
+    EXPECT_EQ(own.player->PlayerState(), mpPlaying);
+    EXPECT_TRUE(waitFor([&] { return own.ends == 3; }, kEndTimeoutMs)) << "no end of the next file";
+}
 
 } // namespace

@@ -2,8 +2,7 @@
 // playback loop's guards on scripted outputs, and whole sounds played into a PulseAudio null sink.
 #include "platform/media_sink.h"
 #include "platform/sound.h"
-#include "platform/sound_audio.h"
-#include "platform/sound_stream.h"
+#include "platform/sound_pulse.h"
 #include "platform/sound_wav.h"
 
 #include <QCoreApplication>
@@ -19,8 +18,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <numbers>
 #include <thread>
 
@@ -29,8 +32,6 @@ namespace {
 using platform::decodeWav;
 using platform::OutputLayout;
 using platform::PcmSound;
-using platform::PlayLimits;
-using platform::PlayOutcome;
 using platform::SampleEncoding;
 
 // ---- building WAV files ----
@@ -354,136 +355,94 @@ TEST(Render, ResamplingKeepsLengthAndPitch)
     EXPECT_NEAR(*std::max_element(back.samples.begin(), back.samples.end()), 0.5, 0.01);
 }
 
-// ---- the playback loop on scripted outputs ----
+// ---- the player on scripted outputs ----
 
-// An output that plays at a chosen speed on the wall clock and can be told to misbehave.
-struct Script {
-    bool starts = true;
-    bool takesBytes = true;
-    bool writeFails = false;
-    double speed = 1.0;         // played time per real time
-    qint64 clockAheadUs = 0;    // played time reported ahead of the truth
-    double clockStopsAt = 2.0;  // fraction of the sound after which the played time stands still
-    int pauseFromMs = -1;       // the output holds still for a while, then goes on
-    int pauseMs = 0;
-    bool runsDry = true;        // reports running out of data once all is played
-    int failsAfterMs = -1;
+// A sound server as the scripted outputs see it: how they behave, and what reached them.
+struct Server {
+    struct Script {
+        bool answers = true;      // false: no server, open fails at once
+        double speed = 1.0;       // played time per real time; drain waits for it
+        bool drainsAtOnce = false; // reports the end before the sound has been played
+        bool takesNoBytes = false; // write blocks until the test lets it go
+        bool writeFails = false;
+        bool drainFails = false;
+    };
+    Script script;
+    std::mutex mutex;
+    std::condition_variable released;
+    bool letGo = false;
+    // What reached it.
+    std::atomic_int opens{0};
+    std::atomic_int closes{0};
+    std::atomic<qint64> written{0};
+    int lastRate = 0;
+    int lastChannels = 0;
+
+    void release()
+    {
+        std::lock_guard lock(mutex);
+        letGo = true;
+        released.notify_all();
+    }
 };
 
-class ScriptedStream final : public platform::PcmStream {
+class ScriptedOutput final : public platform::PcmOutput {
 public:
-    ScriptedStream(Script script, qint64 bytesPerSecond) : m_script(script), m_rate(bytesPerSecond) {}
+    explicit ScriptedOutput(Server &server) : m_server(server) {}
+    ~ScriptedOutput() override
+    {
+        if (m_open)
+            ++m_server.closes;
+    }
 
-    bool start() override
+    bool open(int rate, int channels) override
     {
-        m_clock.start();
-        return m_script.starts;
+        if (!m_server.script.answers)
+            return false;
+        {
+            std::lock_guard lock(m_server.mutex);
+            m_server.lastRate = rate;
+            m_server.lastChannels = channels;
+        }
+        m_bytesPerSecond = qint64(rate) * channels * 2;
+        m_open = true;
+        ++m_server.opens;
+        return true;
     }
-    qint64 write(const char *, qint64 size) override
+    bool write(const char *, std::size_t size) override
     {
-        if (m_script.writeFails)
-            return -1;
-        if (!m_script.takesBytes)
-            return 0;
-        m_written += size;
-        return size;
+        if (m_server.script.writeFails)
+            return false;
+        if (m_server.script.takesNoBytes) {
+            std::unique_lock lock(m_server.mutex);
+            m_server.released.wait(lock, [this] { return m_server.letGo; });
+        }
+        if (m_written == 0)
+            m_started = std::chrono::steady_clock::now();
+        m_written += qint64(size);
+        m_server.written += qint64(size);
+        return true;
     }
-    qint64 processedUSecs() const override
+    bool drain() override
     {
-        const qint64 stop = qint64(double(writtenUs()) * m_script.clockStopsAt);
-        return std::min({playedUs() + m_script.clockAheadUs, writtenUs(), stop});
+        if (m_server.script.drainFails)
+            return false;
+        if (!m_server.script.drainsAtOnce) {
+            const auto played = std::chrono::microseconds(
+                qint64(double(m_written) * 1e6 / double(m_bytesPerSecond) / m_server.script.speed));
+            std::this_thread::sleep_until(m_started + played);
+        }
+        m_written = 0;
+        return true;
     }
-    bool idle() const override { return m_script.runsDry && m_written > 0 && playedUs() >= writtenUs(); }
-    bool failed() const override { return m_script.failsAfterMs >= 0 && m_clock.elapsed() >= m_script.failsAfterMs; }
-    void stop() override { ++stops; }
-
-    int stops = 0;
 
 private:
-    qint64 writtenUs() const { return m_written * 1000000 / m_rate; }
-    qint64 playedUs() const
-    {
-        qint64 realUs = m_clock.nsecsElapsed() / 1000;
-        if (m_script.pauseFromMs >= 0 && realUs > m_script.pauseFromMs * 1000)
-            realUs = std::max<qint64>(m_script.pauseFromMs * 1000, realUs - m_script.pauseMs * 1000);
-        return qint64(double(realUs) * m_script.speed);
-    }
-
-    Script m_script;
-    qint64 m_rate;
+    Server &m_server;
+    bool m_open = false;
+    qint64 m_bytesPerSecond = 1;
     qint64 m_written = 0;
-    QElapsedTimer m_clock;
+    std::chrono::steady_clock::time_point m_started;
 };
-
-struct LoopCase {
-    const char *name;
-    Script script;
-    PlayOutcome outcome;
-    int minMs;
-    int maxMs;
-};
-
-void PrintTo(const LoopCase &c, std::ostream *os) { *os << c.name; }
-
-class PlaybackLoop : public ::testing::TestWithParam<LoopCase> {};
-
-// A 300 ms sound; give up after 150 ms without progress, or 400 ms past the sound's length.
-constexpr qint64 kLoopSoundUs = 300000;
-constexpr PlayLimits kLoopLimits{150, 400, 2};
-
-TEST_P(PlaybackLoop, EndsInTime)
-{
-    const LoopCase &c = GetParam();
-    const qint64 rate = 88200;
-    ScriptedStream stream(c.script, rate);
-    const QByteArray data(int(rate * kLoopSoundUs / 1000000), '\0');
-    QElapsedTimer clock;
-    clock.start();
-    const PlayOutcome outcome = platform::playToEnd(stream, data, kLoopSoundUs, kLoopLimits);
-    const qint64 took = clock.elapsed();
-    EXPECT_EQ(int(outcome), int(c.outcome));
-    EXPECT_GE(took, c.minMs);
-    EXPECT_LE(took, c.maxMs);
-    EXPECT_EQ(stream.stops, 1) << "the stream is always stopped";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Outputs, PlaybackLoop,
-    ::testing::Values(
-        LoopCase{"plays in real time", {}, PlayOutcome::Ended, 300, 360},
-        LoopCase{"clock running ahead: never before the sound's length", {.clockAheadUs = 250000},
-                 PlayOutcome::Ended, 300, 360},
-        LoopCase{"clock stopping short: the output running dry ends it", {.clockStopsAt = 0.9},
-                 PlayOutcome::Ended, 300, 360},
-        LoopCase{"clock pausing mid-sound: waited for", {.pauseFromMs = 50, .pauseMs = 200}, PlayOutcome::Ended, 500,
-                 560},
-        LoopCase{"clock stopping short, never running dry", {.clockStopsAt = 0.9, .runsDry = false},
-                 PlayOutcome::Stalled, 420, 480},
-        LoopCase{"output that never plays", {.speed = 0.0}, PlayOutcome::Stalled, 150, 220},
-        LoopCase{"output that takes no bytes", {.takesBytes = false}, PlayOutcome::Stalled, 150, 220},
-        LoopCase{"output too slow", {.speed = 0.3}, PlayOutcome::TimedOut, 700, 780},
-        LoopCase{"output refusing to start", {.starts = false}, PlayOutcome::Failed, 0, 20},
-        LoopCase{"write error", {.writeFails = true}, PlayOutcome::Failed, 0, 20},
-        LoopCase{"output failing while playing", {.failsAfterMs = 100}, PlayOutcome::Failed, 100, 150}));
-
-TEST(PlaybackLoop, StopsWhenTheCallerGivesUp)
-{
-    ScriptedStream stream(Script{.speed = 0.5}, 88200);
-    std::atomic_bool abandon{false};
-    std::thread caller([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        abandon = true;
-    });
-    QElapsedTimer clock;
-    clock.start();
-    const PlayOutcome outcome = platform::playToEnd(stream, QByteArray(88200, '\0'), 1000000, kLoopLimits, &abandon);
-    caller.join();
-    EXPECT_EQ(int(outcome), int(PlayOutcome::Abandoned));
-    EXPECT_LT(clock.elapsed(), 160);
-    EXPECT_EQ(stream.stops, 1);
-}
-
-// ---- the player ----
 
 // Counts the ticks of a timer of the caller's thread: while a sound plays none may run.
 struct TickCounter {
@@ -509,67 +468,176 @@ protected:
     QTemporaryDir dir;
 };
 
+// Short limits, so that the guard's cases take a fraction of a second.
+constexpr platform::SoundLimits kTestLimits{.stallMs = 150, .extraMs = 400, .busyWaitMs = 100, .lingerMs = 300, .pieceMs = 20};
+
+class ScriptedPlayer : public SoundFiles {
+protected:
+    std::unique_ptr<platform::SoundPlayer> makePlayer(platform::SoundLimits limits = kTestLimits)
+    {
+        return platform::makeSoundPlayer([this] { return std::make_unique<ScriptedOutput>(server); }, limits);
+    }
+    // Plays the file and tells how long the call took; no timer of this thread may tick meanwhile.
+    static qint64 timedPlay(platform::SoundPlayer &player, const QString &path)
+    {
+        TickCounter counter;
+        QElapsedTimer clock;
+        clock.start();
+        player.playSync(path);
+        const qint64 took = clock.elapsed();
+        EXPECT_EQ(counter.ticks, 0) << "a timer ran while the sound played";
+        return took;
+    }
+    void TearDown() override { server.release(); }
+
+    Server server;
+};
+
+struct GuardCase {
+    const char *name;
+    Server::Script script;
+    int minMs; // the call takes at least this long for a 300 ms sound
+    int maxMs; // and returns before this (the guard's limits being 150 ms without progress and
+               // 400 ms past the sound's length; the slow server would take 3 s)
+};
+
+void PrintTo(const GuardCase &c, std::ostream *os) { *os << c.name; }
+
+class SoundGuard : public ScriptedPlayer, public ::testing::WithParamInterface<GuardCase> {};
+
+TEST_P(SoundGuard, ReturnsInTime)
+{
+    const GuardCase &c = GetParam();
+    server.script = c.script;
+    auto player = makePlayer();
+    const qint64 took = timedPlay(*player, file(QStringLiteral("tone.wav"), toneWav(44100, 2, 0.3, 440)));
+    EXPECT_GE(took, c.minMs);
+    EXPECT_LT(took, c.maxMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, SoundGuard,
+    ::testing::Values(GuardCase{"plays in real time: returns at the end", {}, 300, 1500},
+                      GuardCase{"reports the end early: still the whole length", {.drainsAtOnce = true}, 300, 1500},
+                      GuardCase{"no server: at once", {.answers = false}, 0, 300},
+                      GuardCase{"write fails: at once", {.writeFails = true}, 0, 300},
+                      GuardCase{"drain fails: at once", {.drainFails = true}, 0, 300},
+                      GuardCase{"takes no bytes: given up on after the stall limit", {.takesNoBytes = true}, 150, 1500},
+                      GuardCase{"too slow: given up on at the length and the allowance", {.speed = 0.1}, 700, 2000}));
+
+TEST_F(ScriptedPlayer, KeepsTheOutputForSoundsInARowAndClosesItWhenIdle)
+{
+    auto player = makePlayer();
+    const QString a = file(QStringLiteral("a.wav"), toneWav(44100, 2, 0.05, 440));
+    const QString b = file(QStringLiteral("b.wav"), toneWav(22050, 1, 0.05, 440));
+    for (int i = 0; i < 3; ++i)
+        player->playSync(a);
+    EXPECT_EQ(server.opens, 1) << "one connection for sounds of one format";
+    player->playSync(b);
+    EXPECT_EQ(server.opens, 2) << "a sound of another format opens anew";
+    EXPECT_EQ(server.closes, 1);
+    EXPECT_EQ(server.lastRate, 22050);
+    EXPECT_EQ(server.lastChannels, 1);
+
+    // Idle past the linger time: the output is closed, and the next sound opens it again.
+    QElapsedTimer clock;
+    clock.start();
+    while (server.closes < 2 && clock.elapsed() < 3000)
+        QThread::msleep(10);
+    EXPECT_EQ(server.closes, 2) << "the idle output was not closed";
+    player->playSync(b);
+    EXPECT_EQ(server.opens, 3);
+}
+
+TEST_F(ScriptedPlayer, AFailedOutputIsOpenedAnewForTheNextSound)
+{
+    auto player = makePlayer();
+    const QString tone = file(QStringLiteral("tone.wav"), toneWav(44100, 2, 0.05, 440));
+    player->playSync(tone);
+    server.script.drainFails = true;
+    player->playSync(tone);
+    EXPECT_EQ(server.closes, 1) << "the failed output was kept";
+    server.script.drainFails = false;
+    player->playSync(tone);
+    EXPECT_EQ(server.opens, 2);
+}
+
+TEST_F(ScriptedPlayer, ASoundGivenUpOnHoldsUpTheNextOnesOnlyBriefly)
+{
+    server.script.takesNoBytes = true;
+    auto player = makePlayer();
+    const QString tone = file(QStringLiteral("tone.wav"), toneWav(44100, 2, 2.0, 440));
+    const QString beep = file(QStringLiteral("beep.wav"), toneWav(44100, 2, 0.1, 880));
+    EXPECT_LT(timedPlay(*player, tone), 1000) << "a stuck server held the caller";
+    // The stuck sound still holds the output: the next one waits a moment and is not played.
+    const qint64 took = timedPlay(*player, beep);
+    EXPECT_GE(took, kTestLimits.busyWaitMs);
+    EXPECT_LT(took, 1000);
+    EXPECT_EQ(server.opens, 1);
+
+    // Once the server goes on, the next sound plays on a new connection.
+    server.script.takesNoBytes = false;
+    server.release();
+    const qint64 played = timedPlay(*player, beep);
+    EXPECT_GE(played, 100);
+    EXPECT_EQ(server.opens, 2) << "the connection of the abandoned sound was used again";
+}
+
+struct FormatCase {
+    const char *name;
+    QByteArray content; // empty: no file at all
+    int rate;
+    int channels;
+    qint64 frames;
+};
+
+void PrintTo(const FormatCase &c, std::ostream *os) { *os << c.name; }
+
+class WhatReachesTheOutput : public ScriptedPlayer, public ::testing::WithParamInterface<FormatCase> {};
+
+TEST_P(WhatReachesTheOutput, IsTheSoundAsSixteenBitSamples)
+{
+    const FormatCase &c = GetParam();
+    server.script.drainsAtOnce = true;
+    auto player = makePlayer();
+    player->playSync(c.content.isEmpty() ? dir.filePath(QStringLiteral("missing.wav")) : file(QStringLiteral("s.wav"), c.content));
+    EXPECT_EQ(server.lastRate, c.rate);
+    EXPECT_EQ(server.lastChannels, c.channels);
+    EXPECT_EQ(server.written, c.frames * c.channels * 2);
+}
+
+const qint64 kChimeFrames = platform::defaultChime().frameCount();
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, WhatReachesTheOutput,
+    ::testing::Values(FormatCase{"16-bit stereo at its own rate", toneWav(22050, 2, 0.1, 440), 22050, 2, 2205},
+                      FormatCase{"mono stays mono", toneWav(8000, 1, 0.1, 440), 8000, 1, 800},
+                      FormatCase{"float", riff(fmt(3, 1, 48000, 32) + chunk("data", floatBytes({0.5f, -0.5f, 0.25f}))),
+                                 48000, 1, 3},
+                      FormatCase{"four channels: the first two",
+                                 riff(fmt(1, 4, 44100, 16) + chunk("data", QByteArray(4 * 2 * 10, '\0'))), 44100, 2, 10},
+                      FormatCase{"beyond the server's rates: 48 kHz",
+                                 riff(fmt(1, 1, 768000, 16) + chunk("data", QByteArray(2 * 1600, '\0'))), 48000, 1, 100},
+                      FormatCase{"missing file: the default chime", {}, 44100, 1, kChimeFrames},
+                      FormatCase{"garbage: the default chime", "RIFF....WAVEnothing useful", 44100, 1, kChimeFrames}));
+
+// The real player, in a child process of this test whose sound server does not exist.
 using PlayerWithoutDevice = SoundFiles;
 
-TEST_F(PlayerWithoutDevice, ReturnsAtOnce)
+TEST_F(PlayerWithoutDevice, SystemWithoutSoundServer)
 {
-    int asked = 0;
-    auto player = platform::makeAudioSoundPlayer([&] {
-        ++asked;
-        return QAudioDevice();
-    });
+    if (!media_test::inChild()) {
+        media_test::runInChild(false, 30000);
+        return;
+    }
+    auto player = platform::makePulseSoundPlayer();
     const QString tone = file(QStringLiteral("tone.wav"), toneWav(44100, 2, 1.0, 440));
     for (const QString &path : {tone, dir.filePath(QStringLiteral("missing.wav"))}) {
         QElapsedTimer clock;
         clock.start();
         player->playSync(path);
-        EXPECT_LT(clock.elapsed(), 50) << path.toStdString();
+        EXPECT_LT(clock.elapsed(), 300) << path.toStdString();
     }
-    EXPECT_EQ(asked, 2) << "the output is looked up for every sound";
-}
-
-// The real lookup, in a child process of this test whose sound server does not exist.
-constexpr const char *kNoServerChild = "TAVIMOR_SOUND_NO_SERVER_CHILD";
-
-TEST_F(PlayerWithoutDevice, SystemWithoutSoundServer)
-{
-    if (qEnvironmentVariableIsSet(kNoServerChild)) {
-        if (!platform::systemAudioOutput().isNull())
-            GTEST_SKIP() << "an audio output is present even without a sound server";
-        auto player = platform::makeAudioSoundPlayer();
-        const QString tone = file(QStringLiteral("tone.wav"), toneWav(44100, 2, 1.0, 440));
-        for (const QString &path : {tone, dir.filePath(QStringLiteral("missing.wav"))}) {
-            QElapsedTimer clock;
-            clock.start();
-            player->playSync(path);
-            EXPECT_LT(clock.elapsed(), 100) << path.toStdString();
-        }
-        return;
-    }
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kNoServerChild), QStringLiteral("1"));
-    env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + dir.filePath(QStringLiteral("no-server")));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("run")));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    QDir().mkpath(dir.filePath(QStringLiteral("run")));
-    const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=%1.%2").arg(QString::fromUtf8(info->test_suite_name()),
-                                                            QString::fromUtf8(info->name()))});
-    ASSERT_TRUE(child.waitForStarted(10000));
-    if (!child.waitForFinished(30000)) {
-        child.kill();
-        child.waitForFinished(5000);
-        FAIL() << "the player hung without a sound server:\n" << child.readAll().toStdString();
-    }
-    const QByteArray output = child.readAll();
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    if (output.contains("[  SKIPPED ]"))
-        GTEST_SKIP() << "the child found an audio output without a sound server";
 }
 
 // A null sink left alone idles with a two-second block and then starts every new stream late, by
@@ -623,9 +691,7 @@ protected:
             GTEST_SKIP() << "no PulseAudio null sink to play into: " << sink.problem().toStdString();
         if (const QString problem = keepSinkRunning(); !problem.isEmpty())
             GTEST_SKIP() << problem.toStdString();
-        if (platform::systemAudioOutput().isNull())
-            GTEST_SKIP() << "the null sink is not this process's audio output (its audio was set up earlier)";
-        player = platform::makeAudioSoundPlayer();
+        player = platform::makePulseSoundPlayer();
     }
 
     // Plays the file and tells how long the call took; no timer of this thread may tick meanwhile.
@@ -705,6 +771,30 @@ TEST_F(PlayerOnNullSink, SoundsInARow)
         EXPECT_GE(took, 250) << "play " << i;
         EXPECT_LE(took, 250 + kLateMs) << "play " << i;
     }
+}
+
+// The program's streams on the sound server (pactl reaches the test's own server).
+int streamsOfThisProcess()
+{
+    QProcess pactl;
+    pactl.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("sink-inputs")});
+    pactl.waitForFinished(10000);
+    const QString listing = QString::fromLocal8Bit(pactl.readAllStandardOutput());
+    return int(listing.count(QStringLiteral("application.process.id = \"%1\"").arg(QCoreApplication::applicationPid())));
+}
+
+TEST_F(PlayerOnNullSink, LeavesNoStreamOnTheServerWhenIdle)
+{
+    // A stream left open would have the server mix silence for it all the time.
+    if (!media_test::haveProgram(QStringLiteral("pactl")))
+        GTEST_SKIP() << "pactl is not installed";
+    player->playSync(file(QStringLiteral("beep.wav"), toneWav(44100, 2, 0.1, 880)));
+    EXPECT_EQ(streamsOfThisProcess(), 1) << "the stream is kept for the next sound a moment";
+    QElapsedTimer clock;
+    clock.start();
+    while (streamsOfThisProcess() > 0 && clock.elapsed() < 10000)
+        QThread::msleep(100);
+    EXPECT_EQ(streamsOfThisProcess(), 0);
 }
 
 } // namespace

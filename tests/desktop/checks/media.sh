@@ -1,9 +1,9 @@
 # shellcheck shell=bash
 # shellcheck disable=SC2034  # reason is read by the runner that sources this file
 # Desktop checks of the media panel with the real player: a WAV file loaded with "Load" plays to its
-# end through the PulseAudio null sink with the visualisation running; a playlist of three MP3 files
-# opened with "List" plays through; the main window's mute box silences what the sink receives and
-# a second click brings the sound back.
+# end through the PulseAudio null sink with the visualisation running; a video file shows its
+# picture in the panel; a playlist of three MP3 files opened with "List" plays through; the main
+# window's mute box silences what the sink receives and a second click brings the sound back.
 # Sourced by the desktop runner after lib.sh, with the desktop started; each check starts its own
 # copy of the program and ends it. The media bench (bench/media/media_cpu.sh) uses the helpers too.
 #
@@ -23,6 +23,8 @@ MEDIA_LIST_AT="224 322"
 MEDIA_MUTE_AT="204 378"
 # The picture area (Ani: 45, 0 and 4515 x 3300 twips in the panel), a little inside its edges.
 MEDIA_ANI_GEOMETRY="297x216+192+77"
+# The video surface (Media1: 45, 0 and 4530 x 3285 twips in the panel).
+MEDIA_VIDEO_GEOMETRY="302x219+190+75"
 
 media_fail() {
   reason="$*"
@@ -132,13 +134,16 @@ media_choose() {
   desk_poll 5 eval "! find_window $MEDIA_PID dialog '^$title\$' >/dev/null" || { media_fail "the dialog stayed open"; return 1; }
 }
 
-# The number of the program's streams in the sound server that are playing (not corked).
+# The number of the player's streams in the sound server that are playing (not corked); the stream
+# of the program's sound effects does not count.
 media_playing_streams() {
   media_pactl list sink-inputs 2>/dev/null | awk -v pid="$MEDIA_PID" '
-    /^Sink Input #/ { if (mine && !corked) n++; mine = 0; corked = 0 }
+    function count() { if (mine && !corked && !effect) n++; mine = 0; corked = 0; effect = 0 }
+    /^Sink Input #/ { count() }
     /Corked: yes/ { corked = 1 }
+    /media.name = "Sound effect"/ { effect = 1 }
     $0 ~ "application.process.id = \"" pid "\"" { mine = 1 }
-    END { if (mine && !corked) n++; print n + 0 }'
+    END { count(); print n + 0 }'
 }
 media_is_playing() { (($(media_playing_streams) > 0)); }
 media_is_silent() { (($(media_playing_streams) == 0)); }
@@ -200,6 +205,48 @@ check_media_wav_plays_with_visualisation() {
     media_shot wav-end
     media_stop
     media_fail "10 s after the start of a 4 s file it still plays or the picture was not cleared"
+    return 1
+  fi
+  desk_alive "$MEDIA_PID" || { media_fail "the program ended: $(desk_program_tail)"; return 1; }
+  media_stop
+  return 0
+}
+
+# media_colour_pixels SHOT GEOMETRY RRGGBB: how many pixels of the area (relative to the main
+# window) are near that colour.
+media_colour_pixels() {
+  local g=$2
+  count_colour "$1" $((MEDIA_X + $(cut -d+ -f2 <<<"$g"))) $((MEDIA_Y + $(cut -d+ -f3 <<<"$g"))) \
+    "$(cut -dx -f1 <<<"$g")" "$(cut -dx -f2 <<<"${g%%+*}")" "$3" 10%
+}
+
+media_video_red() {
+  local shot="$DESK_TMP/media-video.png" n
+  screenshot "$shot" || return 1
+  n=$(media_colour_pixels "$shot" "$MEDIA_VIDEO_GEOMETRY" FF0000)
+  ((n > 30000))
+}
+
+check_media_video_shows_in_the_panel() {
+  command -v gst-launch-1.0 >/dev/null || { media_fail "gst-launch-1.0 makes the video file"; return 1; }
+  media_fixtures || return 1
+  local video="$MEDIA_FIXTURES/red.avi"
+  # Four seconds of a red picture, 320 x 240 at 25 frames a second, as Motion-JPEG in AVI.
+  [[ -s "$video" ]] || timeout 60 gst-launch-1.0 -q videotestsrc num-buffers=100 pattern=red \
+    ! video/x-raw,width=320,height=240,framerate=25/1 ! jpegenc ! avimux ! filesink location="$video" ||
+    { media_fail "gst-launch-1.0 could not make the video file"; return 1; }
+  media_start || return 1
+  media_choose "$MEDIA_LOAD_AT" "Load Media" "$video" || { media_stop; return 1; }
+  if ! desk_poll 5 media_video_red; then
+    media_shot video
+    media_stop
+    media_fail "the panel's picture area shows no red video picture within 5 s of Load"
+    return 1
+  fi
+  media_shot video
+  if find_window "$MEDIA_PID" dialog '.' >/dev/null; then
+    media_stop
+    media_fail "a box came up while the video played"
     return 1
   fi
   desk_alive "$MEDIA_PID" || { media_fail "the program ended: $(desk_program_tail)"; return 1; }
