@@ -64,8 +64,23 @@ soak_fixtures() {
 # The files that "Load" takes in turn.
 soak_load_files() { printf '%s\n' "$SOAK_DIR"/tone{1,2,3}.{wav,mp3,ogg}; }
 
-# soak_click "DX DY": one click there, in one call of xdotool.
-soak_click() { desk_x xdotool mousemove $((SOAK_X + ${1% *})) $((SOAK_Y + ${1#* })) click 1; }
+# soak_click "DX DY": one click there, in one call of xdotool. A second click on the same place
+# within the double-click time is a double click, which a label answers with DblClick and no second
+# Click, as a user's fast pair of clicks does; so a click there waits out SOAK_DOUBLE_CLICK_MS after
+# the one before.
+SOAK_DOUBLE_CLICK_MS=500
+SOAK_LAST_CLICK_AT=""
+SOAK_LAST_CLICK_MS=0
+soak_click() {
+  local wait_ms
+  if [[ "$1" == "$SOAK_LAST_CLICK_AT" ]]; then
+    wait_ms=$((SOAK_LAST_CLICK_MS + SOAK_DOUBLE_CLICK_MS - $(desk_now_ms)))
+    ((wait_ms > 0)) && sleep "$(printf '%d.%03d' $((wait_ms / 1000)) $((wait_ms % 1000)))"
+  fi
+  desk_x xdotool mousemove $((SOAK_X + ${1% *})) $((SOAK_Y + ${1#* })) click 1 || return 1
+  SOAK_LAST_CLICK_AT=$1
+  SOAK_LAST_CLICK_MS=$(desk_now_ms)
+}
 
 # soak_window TITLE_REGEX: the id of a visible window of the program with that title.
 soak_window() { desk_x xdotool search --all --onlyvisible --pid "$SOAK_PID" --name "$1" 2>/dev/null | head -n1 | grep .; }
