@@ -289,7 +289,7 @@ void Timer::fire()
     TickClock *c = running_ ? TickClock::instance() : nullptr;
     ticking_ = true;
     if (c) c->schedule();
-    if (followsSecond_ || restsWhile_)
+    if (followsSecond_ || restsWhile_ || !ticksAreNews_)
         dispatchUnnoticed(Tick);
     else
         dispatch(Tick);

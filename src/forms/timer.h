@@ -29,7 +29,7 @@ constexpr int kTimerGranuleMs = 15;
 // the program handles (input, a message of the system, a window shown or moved) and every handler
 // of the program that runs, a tick of another timer included. Repaints, the layout of widgets and
 // the toolkit's own timers (the blink of a caret) are not; nor are the ticks of the timers that
-// follow the second or rest.
+// follow the second or rest, or of those whose ticks are said to be no news (setTicksAreNews).
 class Timer {
 public:
     Timer(Container &parent, const QString &name, int intervalMs, bool enabled = true);
@@ -58,6 +58,10 @@ public:
     void setRestsWhile(std::function<bool()> idle);
     // Whether the timer rests now.
     bool Resting() const;
+    // Off: the handler changes nothing that another handler reads (it draws into a picture of its
+    // own, say), so its ticks are no news for the timers that follow the second or rest. Events
+    // that the handler lets through (DoEvents) are news as ever.
+    void setTicksAreNews(bool on) { ticksAreNews_ = on; }
 
 private:
     friend class TickClock;
@@ -70,6 +74,7 @@ private:
     bool ticking_ = false; // its handler runs
     qint64 dueNs_ = 0;     // on the clock's time line
     bool followsSecond_ = false;
+    bool ticksAreNews_ = true;
     bool firstTickDue_ = false; // enabled, not ticked since
     qint64 lastSecond_ = 0;     // the clock's second (since the epoch) at its last tick
     std::function<bool()> restsWhile_;

@@ -206,6 +206,26 @@ TEST_F(Timers, ATimerThatFollowsTheSecondTicksOnEachNewSecondAndAfterOtherEvents
     ASSERT_GE(other, 3);
     EXPECT_GE(ticks - before, other - 1) << "it missed what another timer's ticks did";
     EXPECT_LE(ticks - before, other + 1);
+
+    // Unless that timer's ticks are said to be no news; an event its handler lets through still is.
+    form.long_.setTicksAreNews(false);
+    other = 0;
+    int before2 = ticks;
+    form.long_.setEnabled(true);
+    pumpEvents(300);
+    ASSERT_GE(other, 3);
+    EXPECT_EQ(ticks - before2, 0) << "it ticked along with ticks that are no news";
+    form.long_.Tick = [&] {
+        ++other;
+        if (other == 1) somethingHappens();
+    };
+    other = 0;
+    before2 = ticks;
+    pumpEvents(300);
+    form.long_.setEnabled(false);
+    form.long_.setTicksAreNews(true);
+    ASSERT_GE(other, 3);
+    EXPECT_EQ(ticks - before2, 1) << "it missed the event of a tick that is no news";
 }
 
 // On the system clock a timer that follows the second wakes the program about once a second and
