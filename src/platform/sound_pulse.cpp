@@ -59,19 +59,19 @@ public:
 
     bool open(int sampleRate, int channels) override
     {
-        pa_sample_spec spec{};
-        spec.format = PA_SAMPLE_S16LE;
-        spec.rate = std::uint32_t(sampleRate);
-        spec.channels = std::uint8_t(channels);
+        pa_sample_spec sampleFormat{};
+        sampleFormat.format = PA_SAMPLE_S16LE;
+        sampleFormat.rate = std::uint32_t(sampleRate);
+        sampleFormat.channels = std::uint8_t(channels);
         pa_buffer_attr attr{};
         attr.maxlength = std::uint32_t(-1);
-        attr.tlength = std::uint32_t(pa_usec_to_bytes(kTargetLatencyUs, &spec));
+        attr.tlength = std::uint32_t(pa_usec_to_bytes(kTargetLatencyUs, &sampleFormat));
         attr.prebuf = std::uint32_t(-1);
         attr.minreq = std::uint32_t(-1);
         attr.fragsize = std::uint32_t(-1);
         int error = 0;
-        stream_ = pa_simple_new(nullptr, "Tavimor", PA_STREAM_PLAYBACK, nullptr, "Sound effect", &spec, nullptr, &attr,
-                                &error);
+        stream_ = pa_simple_new(nullptr, "Tavimor", PA_STREAM_PLAYBACK, nullptr, "Sound effect", &sampleFormat, nullptr,
+                                &attr, &error);
         if (!stream_)
             qCDebug(lcSound) << "no sound server:" << pa_strerror(error);
         return stream_ != nullptr;
