@@ -17,7 +17,8 @@
 # IDLE_ROUNDS (default 5), IDLE_SECONDS per window at rest (default 20), IDLE_SETTLE seconds
 # before each window (default 3). Qmmp and Xpad are Debian packages that this script installs when
 # they are missing (the program's own install step never does). Each peer keeps one home folder for
-# all rounds and is started once before the first round, so that every measured start is warm.
+# all rounds; every contender is started once before the first round, so that every measured start
+# is warm.
 #
 # Goal: at rest at most 0.1 % of one core in each place; start less the splash at most 150 ms.
 set -uo pipefail
@@ -181,6 +182,20 @@ tavimor() {
   desk_end_program "$pid"
 }
 
+# tavimor_warm FOLDER: one start that is not measured, as the peers have, so that no measured start
+# pays for what a desktop's first sound or a first start of GStreamer makes once (the sound server
+# wakes its sink, the plug-in registry is written).
+tavimor_warm() {
+  local pid
+  desk_copy_program "$1"
+  write_crlf_lines "$DESK_PROGRAM_DIR/Alarm.dat" "${DESK_ALARM_OFF[@]}"
+  nt_slot_files
+  desk_launch "$DESK_PROGRAM_DIR" || { echo "warm-up: $DESK_ERROR" >&2; return 1; }
+  pid=$DESK_PROGRAM_PID
+  desk_poll_out 15 find_main_window "$pid" >/dev/null || { echo "warm-up: no main window" >&2; desk_end_program "$pid"; return 1; }
+  desk_end_program "$pid"
+}
+
 qmmp_run() {
   local measured=${1:-1} spied="$DESK_TMP/clients.txt" main t
   spy "$spied" xprop -root -spy _NET_CLIENT_LIST
@@ -220,7 +235,9 @@ xpad_run() {
 
 desk_start || { echo "no desktop: $DESK_ERROR" >&2; exit 1; }
 ROUND=0
-echo "warm-up starts of the peers (their first start makes their caches and settings)"
+echo "warm-up starts (a first start makes caches and settings, and wakes the sound server's sink)"
+tavimor_warm "$PROGRAM" || exit 1
+if [[ -n "$BASELINE" ]]; then tavimor_warm "$BASELINE" || exit 1; fi
 qmmp_run 0 || exit 1
 xpad_run 0 || exit 1
 

@@ -1,5 +1,5 @@
-// The media-player control on GStreamer: one playbin for the life of the control, driven from the
-// user-interface thread only.
+// The media-player control on GStreamer: one playbin, made for the first file and kept for the life
+// of the control, driven from the user-interface thread only.
 //
 // - Its bus is read on the user-interface thread (a socket notifier on the bus's descriptor); no
 //   callback of GStreamer's threads ever reaches the program's objects, so no streaming thread
@@ -238,6 +238,7 @@ public:
 private:
     enum class Want { Stopped, Paused, Playing };
 
+    bool makePipeline();
     void pickAudioSink();
     void repickAudioSink();
     void pickVideoSink();
@@ -324,13 +325,21 @@ GstMediaPlayer::GstMediaPlayer()
             gst_video_overlay_set_window_handle(reinterpret_cast<GstVideoOverlay *>(videoSink_), 0);
         videoOverlay_ = false;
     };
+}
 
+// The pipeline is made for the first file, not with the control: starting GStreamer and trying its
+// sinks (a connection to the sound server, one to the display) takes some 20 ms, and the program's
+// start, which makes the control, need not wait for a player that may never be used.
+bool GstMediaPlayer::makePipeline()
+{
+    if (playbin_)
+        return true;
     if (!initGStreamer())
-        return;
+        return false;
     playbin_ = gst_element_factory_make("playbin", "tavimor-player");
     if (!playbin_) {
         qCWarning(lcMedia) << "GStreamer's playbin is not installed";
-        return;
+        return false;
     }
     gst_object_ref_sink(playbin_);
     g_object_set(playbin_, "flags", kPlayFlags, nullptr);
@@ -344,6 +353,7 @@ GstMediaPlayer::GstMediaPlayer()
     gst_bus_get_pollfd(bus_, &fd);
     busNotifier_ = std::make_unique<QSocketNotifier>(qintptr(fd.fd), QSocketNotifier::Read);
     QObject::connect(busNotifier_.get(), &QSocketNotifier::activated, &context_, [this] { onBusReadable(); });
+    return true;
 }
 
 GstMediaPlayer::~GstMediaPlayer()
@@ -502,7 +512,8 @@ void GstMediaPlayer::load(const QUrl &url, bool play)
     if (!playbin_) {
         if (url.isEmpty())
             return;
-        fail(rt::Error(kInvalidFileFormat, QStringLiteral("The media player (GStreamer's playbin) is not installed.")));
+        if (!makePipeline())
+            fail(rt::Error(kInvalidFileFormat, QStringLiteral("The media player (GStreamer's playbin) is not installed.")));
     }
     toReady();
     if (url.isEmpty())

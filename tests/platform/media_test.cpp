@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
@@ -20,6 +21,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <gst/gst.h>
 #include <gtest/gtest.h>
 #include <iostream>
 
@@ -469,6 +471,57 @@ TEST_F(MediaPlayerTest, StartBeforeAnyFileRaises)
     player->setPlayPosition(2.0);
     EXPECT_EQ(player->PlayerState(), mpStopped);
     EXPECT_EQ(player->PlayPosition(), 0.0);
+}
+
+// The stream this process plays into the test's sound server, as the server reports it: its
+// volume in decibels and whether it is muted; none while the process has no stream there.
+struct ServerStream {
+    double decibels = 0;
+    bool muted = false;
+};
+
+std::optional<ServerStream> ourServerStream()
+{
+    QProcess pactl;
+    pactl.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("sink-inputs")});
+    if (!pactl.waitForFinished(5000) || pactl.exitCode() != 0)
+        return std::nullopt;
+    const QString ours = QStringLiteral("application.process.id = \"%1\"").arg(QCoreApplication::applicationPid());
+    // One block per stream, each from its "Sink Input #" line.
+    const QStringList blocks = QString::fromUtf8(pactl.readAllStandardOutput()).split(QStringLiteral("Sink Input #"));
+    for (const QString &block : blocks) {
+        if (!block.contains(ours))
+            continue;
+        ServerStream stream;
+        stream.muted = block.contains(QStringLiteral("Mute: yes"));
+        static const QRegularExpression volume(QStringLiteral("Volume: [^\n]*?/\\s*(-?[0-9.]+|-inf) dB"));
+        const QRegularExpressionMatch m = volume.match(block);
+        if (!m.hasMatch())
+            return std::nullopt;
+        stream.decibels = m.captured(1) == QLatin1String("-inf") ? -1e9 : m.captured(1).toDouble();
+        return stream;
+    }
+    return std::nullopt;
+}
+
+// GStreamer is started, and the sinks tried, only for the first file; the volume and the mute set
+// before that reach its stream.
+TEST_F(MediaPlayerTest, MakesItsPipelineForTheFirstFileWithTheVolumeSetBefore)
+{
+    if (!media_test::haveProgram(QStringLiteral("pactl")))
+        GTEST_SKIP() << "pactl is not installed; it reads the stream's volume";
+    EXPECT_FALSE(gst_is_initialized()) << "the player started GStreamer when it was made";
+    player->setVolumeLevel(-1000);
+    player->setSoundMuted(true);
+    EXPECT_FALSE(gst_is_initialized());
+
+    open(tone(QStringLiteral("quiet.wav"), 3.0));
+    EXPECT_TRUE(gst_is_initialized());
+    EXPECT_EQ(player->PlayerState(), mpPlaying);
+    std::optional<ServerStream> stream;
+    ASSERT_TRUE(waitFor([&] { return (stream = ourServerStream()).has_value(); }, 5000)) << "no stream on the server";
+    EXPECT_NEAR(stream->decibels, -10.0, 0.1);
+    EXPECT_TRUE(stream->muted);
 }
 
 TEST_F(MediaPlayerTest, WhatAFailedFileReportsLateNeverReachesTheNextOne)

@@ -594,18 +594,18 @@ Samples buttonSound()
     return s;
 }
 
-// A crisp beep of 80 ms: a bright tone at 1319 Hz that strikes at once and dies away quickly.
+// A crisp beep of 45 ms: a bright tone at 1319 Hz that strikes at once and dies away quickly.
 Samples beepSound()
 {
-    Samples s = silence(0.080);
+    Samples s = silence(0.045);
     for (size_t i = 0; i < s.size(); ++i) {
         const double t = static_cast<double>(i) / kRate;
         const double f = 1318.51;
         const double tone = std::sin(kTwoPi * f * t) + 0.30 * std::sin(kTwoPi * 2 * f * t) +
                             0.10 * std::sin(kTwoPi * 3 * f * t);
-        s[i] = tone * std::exp(-t / 0.024);
+        s[i] = tone * std::exp(-t / 0.013);
     }
-    fadeEnds(s, 0.0015, 0.020);
+    fadeEnds(s, 0.0015, 0.012);
     normalise(s, 0.38);
     return s;
 }
@@ -950,7 +950,7 @@ int main(int argc, char* argv[])
     if (QImage(images + QStringLiteral("/icon.ico")).size() != QSize(32, 32))
         problems << QStringLiteral("icon.ico: does not read back as a 32 x 32 icon");
     problems << checkWav(sounds + QStringLiteral("/Button.wav"), 0.06, 0.09);
-    problems << checkWav(sounds + QStringLiteral("/Beep.wav"), 0.06, 0.10);
+    problems << checkWav(sounds + QStringLiteral("/Beep.wav"), 0.03, 0.05);
     problems << checkWav(sounds + QStringLiteral("/Alarm.wav"), 0.8, 1.0);
 
     if (!preview.isEmpty()) {
