@@ -62,7 +62,10 @@ public:
     {
         screenSought = true;
         screen = std::move(s);
-        if (!screen) return;
+        if (!screen) {
+            setAttribute(Qt::WA_PaintOnScreen, false);
+            return;
+        }
         xy.reserve(2 * kMostPoints);
         runs.reserve(kMostRuns);
         sendRectangle = true;
@@ -138,11 +141,30 @@ protected:
 
     void showEvent(QShowEvent *e) override
     {
-        if (!screenSought) attach(platform::directScreen(this));
+        if (!screenSought) seekScreen();
         QWidget::showEvent(e);
     }
 
+    bool event(QEvent *e) override
+    {
+        // A window made anew (the box moved to another top window) needs a writer of its own.
+        if (e->type() == QEvent::WinIdChange && screen && !seeking_ && internalWinId() && testAttribute(Qt::WA_NativeWindow)) {
+            seekScreen();
+            touchAll();
+        }
+        return QWidget::event(e);
+    }
+
 private:
+    bool seeking_ = false;
+    void seekScreen()
+    {
+        // Making the window raises WinIdChange inside.
+        seeking_ = true;
+        attach(platform::directScreen(this));
+        seeking_ = false;
+    }
+
     void showChanges()
     {
         if (dirtyRight >= dirtyLeft) {
