@@ -6,7 +6,12 @@
 # rounds, Qmmp first in even ones), and reads each process's user and system time from /proc over
 # a window of SECONDS while the file plays. The program is also measured idle on the media page.
 #
-#   bash bench/media/media_cpu.sh PROGRAM_FOLDER [SECONDS] [ROUNDS]      # default 15 s, 5 rounds
+#   bash bench/media/media_cpu.sh PROGRAM_FOLDER [BASELINE_FOLDER] [SECONDS] [ROUNDS]
+#                                                           # default 15 s, 5 rounds
+#
+# With a second program folder (an older build), it is measured in every round too, between the
+# other two (program, baseline, Qmmp in odd rounds; Qmmp, baseline, program in even ones), and each
+# round gives the ratio of the two builds as well.
 #
 # Qmmp is installed here when it is missing (it is a peer for measurement only; the program's own
 # install step never installs it). With MEDIA_BENCH_PERF=FILE set, a profile of the program's main
@@ -22,12 +27,21 @@ source "$here/../../tests/desktop/lib.sh"
 source "$here/../../tests/desktop/checks/media.sh"
 
 if [[ $# -lt 1 ]]; then
-  echo "usage: $0 PROGRAM_FOLDER [SECONDS] [ROUNDS]" >&2
+  echo "usage: $0 PROGRAM_FOLDER [BASELINE_FOLDER] [SECONDS] [ROUNDS]" >&2
   exit 2
 fi
-PROGRAM_SRC=$(realpath -m "$1")
-SECONDS_MEASURED=${2:-15}
-ROUNDS=${3:-5}
+PROGRAM=$(realpath -m "$1")
+shift
+BASELINE=""
+if [[ $# -ge 1 && -d "$1" ]]; then
+  BASELINE=$(realpath -m "$1")
+  shift
+fi
+SECONDS_MEASURED=${1:-15}
+ROUNDS=${2:-5}
+for d in "$PROGRAM" ${BASELINE:+"$BASELINE"}; do
+  [[ -x "$d/tavimor" ]] || { echo "no program in $d" >&2; exit 2; }
+done
 ((SECONDS_MEASURED >= 2 && SECONDS_MEASURED <= 30)) || { echo "SECONDS: 2 to 30 (the file plays 40 s)" >&2; exit 2; }
 reason=""
 QMMP_PID=""
@@ -88,10 +102,13 @@ qmmp_playing() {
     END { if (mine && !corked) n++; exit !(n > 0) }'
 }
 
-# One window of the program: the media page idle (first round only, into IDLE_ALL and IDLE_MAIN),
-# then the MP3 with the visualisation, into ROUND_ALL and ROUND_MAIN; sets OURS_THREADS.
+# round_program FOLDER FIRST: one window of the program in FOLDER: the media page idle (when FIRST
+# is 1, into IDLE_ALL and IDLE_MAIN), then the MP3 with the visualisation, into ROUND_ALL and
+# ROUND_MAIN; sets OURS_THREADS.
 round_program() {
-  local first=$1 started=0 _
+  local first=$2 started=0 _
+  # shellcheck disable=SC2034  # read by the desktop helpers (desk_program_src)
+  PROGRAM_SRC=$1
   for _ in 1 2 3; do
     if media_start; then started=1; break; fi
     echo "start: $reason; trying again" >&2
@@ -111,7 +128,7 @@ round_program() {
   before=$(thread_ticks "$MEDIA_PID")
   read -r ROUND_ALL ROUND_MAIN < <(measure "$MEDIA_PID" "$SECONDS_MEASURED") || return 1
   OURS_THREADS=$(thread_shares "$before" "$(thread_ticks "$MEDIA_PID")" "$SECONDS_MEASURED")
-  if [[ -n "${MEDIA_BENCH_PERF:-}" && $r -eq $ROUNDS ]]; then
+  if [[ -n "${MEDIA_BENCH_PERF:-}" && $r -eq $ROUNDS && $1 == "$PROGRAM" ]]; then
     perf record -q -F 4000 --call-graph dwarf -t "$MEDIA_PID" -o "$MEDIA_BENCH_PERF" -- sleep "$SECONDS_MEASURED" >&2 ||
       echo "perf record failed" >&2
   fi
@@ -143,26 +160,58 @@ desk_start || { echo "no desktop: $DESK_ERROR" >&2; exit 1; }
 media_fixtures || { echo "$reason" >&2; exit 1; }
 
 echo "MP3 playing: the program with its visualisation against Qmmp, $ROUNDS rounds of $SECONDS_MEASURED s"
-printf '%-6s %-22s %-22s %s\n' round "program (main thread)" "Qmmp (main thread)" "program / Qmmp"
-ratios=()
+[[ -n "$BASELINE" ]] && echo "program: $PROGRAM; baseline: $BASELINE"
+if [[ -n "$BASELINE" ]]; then
+  printf '%-6s %-22s %-22s %-22s %-16s %-16s %s\n' round "program (main thread)" "baseline (main)" "Qmmp (main thread)" "program / Qmmp" "baseline / Qmmp" "program / baseline"
+else
+  printf '%-6s %-22s %-22s %s\n' round "program (main thread)" "Qmmp (main thread)" "program / Qmmp"
+fi
+ratios=() base_ratios=() pb_ratios=()
+ratio_of() { awk -v o="$1" -v q="$2" 'BEGIN { printf "%.2f", (q > 0 ? o / q : 0) }'; }
+median_of() { printf '%s\n' "$@" | sort -n | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
+run_ours() {
+  round_program "$PROGRAM" $((r == 1)) || exit 1
+  o_all=$ROUND_ALL o_main=$ROUND_MAIN
+  if ((r == 1)); then P_IDLE_ALL=$IDLE_ALL P_IDLE_MAIN=$IDLE_MAIN; fi
+  P_THREADS=$OURS_THREADS
+}
+run_baseline() {
+  [[ -n "$BASELINE" ]] || return 0
+  round_program "$BASELINE" $((r == 1)) || exit 1
+  b_all=$ROUND_ALL b_main=$ROUND_MAIN
+  if ((r == 1)); then B_IDLE_ALL=$IDLE_ALL B_IDLE_MAIN=$IDLE_MAIN; fi
+}
+run_qmmp() {
+  round_qmmp || exit 1
+  q_all=$ROUND_ALL q_main=$ROUND_MAIN
+}
 for ((r = 1; r <= ROUNDS; r++)); do
   if ((r % 2 == 1)); then
-    round_program $((r == 1)) || exit 1
-    o_all=$ROUND_ALL o_main=$ROUND_MAIN
-    round_qmmp || exit 1
-    q_all=$ROUND_ALL q_main=$ROUND_MAIN
+    run_ours
+    run_baseline
+    run_qmmp
   else
-    round_qmmp || exit 1
-    q_all=$ROUND_ALL q_main=$ROUND_MAIN
-    round_program 0 || exit 1
-    o_all=$ROUND_ALL o_main=$ROUND_MAIN
+    run_qmmp
+    run_baseline
+    run_ours
   fi
-  ratio=$(awk -v o="$o_all" -v q="$q_all" 'BEGIN { printf "%.2f", (q > 0 ? o / q : 0) }')
+  ratio=$(ratio_of "$o_all" "$q_all")
   ratios+=("$ratio")
-  printf '%-6s %5.2f %% (%5.2f %%)      %5.2f %% (%5.2f %%)      %s\n' "$r" "$o_all" "$o_main" "$q_all" "$q_main" "$ratio"
+  if [[ -n "$BASELINE" ]]; then
+    base_ratio=$(ratio_of "$b_all" "$q_all") pb_ratio=$(ratio_of "$o_all" "$b_all")
+    base_ratios+=("$base_ratio") pb_ratios+=("$pb_ratio")
+    printf '%-6s %5.2f %% (%5.2f %%)      %5.2f %% (%5.2f %%)      %5.2f %% (%5.2f %%)      %-16s %-16s %s\n' "$r" "$o_all" "$o_main" \
+      "$b_all" "$b_main" "$q_all" "$q_main" "$ratio" "$base_ratio" "$pb_ratio"
+  else
+    printf '%-6s %5.2f %% (%5.2f %%)      %5.2f %% (%5.2f %%)      %s\n' "$r" "$o_all" "$o_main" "$q_all" "$q_main" "$ratio"
+  fi
 done
-median=$(printf '%s\n' "${ratios[@]}" | sort -n | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }')
-echo "median ratio program / Qmmp: $median"
-echo "program idle on the media page: $IDLE_ALL % (main thread $IDLE_MAIN %)"
+echo "median ratio program / Qmmp: $(median_of "${ratios[@]}")"
+if [[ -n "$BASELINE" ]]; then
+  echo "median ratio baseline / Qmmp: $(median_of "${base_ratios[@]}")"
+  echo "median ratio program / baseline: $(median_of "${pb_ratios[@]}")"
+fi
+echo "program idle on the media page: $P_IDLE_ALL % (main thread $P_IDLE_MAIN %)"
+[[ -n "$BASELINE" ]] && echo "baseline idle on the media page: $B_IDLE_ALL % (main thread $B_IDLE_MAIN %)"
 echo "the program's threads while playing, last round:"
-echo "$OURS_THREADS"
+echo "$P_THREADS"

@@ -2,10 +2,23 @@
 
 #include "forms/units.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cstring>
+
 namespace forms {
+
+// The event that a picture box posts to itself after a drawing: the drawings of one handler are
+// compared with what the screen shows once they are all done. Like a repaint it is no news for the
+// timers (timer.cpp).
+QEvent::Type pictureCheckEventType()
+{
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
 
 // ---- PictureBox -----------------------------------------------------------------------------
 
@@ -14,6 +27,15 @@ public:
     PictureBox *box = nullptr;
 
 protected:
+    bool event(QEvent *e) override
+    {
+        if (e->type() == pictureCheckEventType()) {
+            if (box) box->showIfChanged();
+            return true;
+        }
+        return QWidget::event(e);
+    }
+
     void paintEvent(QPaintEvent *) override
     {
         if (!box) return;
@@ -81,6 +103,27 @@ void PictureBox::Cls()
     ensureImage();
     image_.fill(Qt::transparent);
     currentX_ = currentY_ = 0;
+    drawn();
+}
+
+void PictureBox::drawn()
+{
+    if (checkPosted_) return;
+    checkPosted_ = true;
+    QCoreApplication::postEvent(widget(), new QEvent(pictureCheckEventType()));
+}
+
+void PictureBox::showIfChanged()
+{
+    checkPosted_ = false;
+    // A drawing that leaves every pixel as the screen shows it (the position bar drawn again at the
+    // same length, ten times a second) asks for no repaint.
+    if (shown_.size() == image_.size() && shown_.format() == image_.format()) {
+        if (shown_ == image_) return;
+        std::memcpy(shown_.bits(), image_.constBits(), std::size_t(image_.sizeInBytes()));
+    } else {
+        shown_ = image_.copy();
+    }
     widget()->update();
 }
 
@@ -99,7 +142,7 @@ void PictureBox::Line(float x1, float y1, float x2, float y2, long color)
     }
     currentX_ = x2;
     currentY_ = y2;
-    widget()->update();
+    drawn();
 }
 
 void PictureBox::Box(float x1, float y1, float x2, float y2, long color, bool filled)
@@ -118,7 +161,7 @@ void PictureBox::Box(float x1, float y1, float x2, float y2, long color, bool fi
     }
     currentX_ = x2;
     currentY_ = y2;
-    widget()->update();
+    drawn();
 }
 
 void PictureBox::Print(const QString &text)
@@ -130,7 +173,7 @@ void PictureBox::Print(const QString &text)
     const QPointF at = px(currentX_, currentY_);
     p.drawText(QRectF(at, QSizeF(image_.width(), image_.height())), Qt::AlignLeft | Qt::AlignTop, text);
     currentY_ += float(toTwips(p.fontMetrics().height()));
-    widget()->update();
+    drawn();
 }
 
 // ---- Shape ----------------------------------------------------------------------------------

@@ -47,8 +47,14 @@ public:
 private:
     friend class PictureSurface;
     void ensureImage();
+    // After a drawing: the screen is brought up to date once the handler's drawings are done, and
+    // only when the image differs from what it shows.
+    void drawn();
+    void showIfChanged();
     QImage picture_;
     QImage image_;
+    QImage shown_; // the image as the last repaint was asked for
+    bool checkPosted_ = false;
     bool autoSize_ = false;
     bool border_ = true;
     bool autoRedraw_ = false;

@@ -16,6 +16,8 @@
 
 namespace forms {
 
+QEvent::Type pictureCheckEventType(); // drawing.cpp
+
 namespace {
 constexpr qint64 kNsPerMs = 1000 * 1000;
 constexpr qint64 kGranuleNs = kTimerGranuleMs * kNsPerMs;
@@ -34,6 +36,7 @@ qint64 floorDiv(qint64 a, qint64 b) { return a / b - ((a % b != 0 && (a < 0) != 
 // box's caret, change nothing).
 bool changesNothing(QEvent::Type type)
 {
+    if (type == pictureCheckEventType()) return true;
     switch (type) {
     case QEvent::Timer:
     case QEvent::ChildAdded:

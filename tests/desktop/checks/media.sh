@@ -194,6 +194,14 @@ check_media_wav_plays_with_visualisation() {
     media_fail "the picture area shows no polygons while the WAV plays (${na:-?} and ${nb:-?} lit pixels)"
     return 1
   fi
+  # The trail erases each polygon eleven frames after it was drawn: the screen holds at most twelve
+  # polygons of four lines, each line at most 301 pixels long. A refresh that loses pixels or sends
+  # them out of order leaves polygons behind, and they add up within the 0.8 s.
+  if ((na > 12 * 4 * 301 || nb > 12 * 4 * 301)); then
+    media_stop
+    media_fail "the picture area holds more than the trail's polygons ($na and $nb lit pixels)"
+    return 1
+  fi
   moved=$(timeout 20 compare -metric AE "$a" "$b" null: 2>&1 | cut -d' ' -f1)
   if [[ -z "$moved" ]] || ((${moved%.*} < 100)); then
     media_stop
