@@ -39,6 +39,8 @@ public:
         : refresh(parent, name + QStringLiteral("Refresh"), kRefreshMs, false)
     {
         refresh.Tick = [this] { showChanges(); };
+        // A refresh only brings the screen up to date: nothing a handler reads changes.
+        refresh.setTicksAreNews(false);
     }
     LineBox *box = nullptr;
     forms::Timer refresh;

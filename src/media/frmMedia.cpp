@@ -146,7 +146,7 @@ frmMedia::frmMedia()
     Timer1.setRestsWhile([this] { return Media1->SourcePath().isEmpty() && Media1->PlayerState() == platform::mpStopped; });
     Anitime.Tick = [this] { Anitime_Timer(); };
     // A frame changes only the picture and the figure's own state: the clock and the alarm
-    // checker need not look again after each of its 200 frames a second.
+    // checker need not look again after each of its frames.
     Anitime.setTicksAreNews(false);
     Media1->EndOfStream = [this](int) { dispatch([this] { Media1_EndOfStream(); }); };
 

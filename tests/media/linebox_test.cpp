@@ -2,6 +2,7 @@
 // the lines set, in their colours and in the order drawn, and what the window then shows is the
 // picture; a clearing, a new size or a repaint asked for by the window system sends the image.
 #include "forms/form.h"
+#include "forms/timer.h"
 #include "media/LineBox.h"
 #include "platform/direct_screen.h"
 #include "support/app_fixture.h"
@@ -39,13 +40,19 @@ struct WindowDouble : platform::DirectScreen {
 };
 
 struct PictureForm : Form {
-    PictureForm() : Form(QStringLiteral("PictureForm")), box(*this, QStringLiteral("box"))
+    PictureForm()
+        : Form(QStringLiteral("PictureForm")), box(*this, QStringLiteral("box")), frames(*this, QStringLiteral("frames"), 5, false),
+          clockLabel(*this, QStringLiteral("clockLabel"), 10, false)
     {
         Move(0, 0, 6000, 4500);
         box.Move(0, 0, 4500, 3300); // 300 x 220 pixels
         box.setBackColor(0x000000);
+        frames.setTicksAreNews(false);
+        clockLabel.setFollowsSecond(true);
     }
     LineBox box;
+    Timer frames;     // draws as the visualisation's frames do: its ticks are no news
+    Timer clockLabel; // follows the second, as the clock labels and the alarm checker do
 };
 
 class DirectPicture : public AppFixture {
@@ -165,6 +172,31 @@ TEST_F(DirectPicture, AHiddenBoxSendsNothingAndIsSentWholeWhenShown)
     box().setVisible(true);
     ASSERT_TRUE(refreshed());
     EXPECT_TRUE(showsThePicture());
+}
+
+// The refreshes only bring the screen up to date: like the frames that draw, they are no news for
+// the timers that follow the second, which keep to their one tick a second while the box is drawn.
+TEST_F(DirectPicture, RefreshesAreNoNewsForTheTimersThatFollowTheSecond)
+{
+    PictureForm &form = get<PictureForm>();
+    int x = 0;
+    form.frames.Tick = [&] {
+        box().Line(x * 15, 0, x * 15, 3000, 0xFFFFFF);
+        x = (x + 1) % 300;
+    };
+    int clockTicks = 0;
+    form.clockLabel.Tick = [&] { ++clockTicks; };
+    form.clockLabel.setEnabled(true);
+    QTest::qWait(60);
+    ASSERT_EQ(clockTicks, 1) << "the first tick after enabling";
+
+    const int flushes = window->flushes;
+    form.frames.setEnabled(true);
+    QTest::qWait(400);
+    form.frames.setEnabled(false);
+    form.clockLabel.setEnabled(false);
+    ASSERT_GE(window->flushes - flushes, 5) << "the box was not refreshed while it was drawn";
+    EXPECT_EQ(clockTicks, 1) << "the timer that follows the second ticked along with the refreshes";
 }
 
 } // namespace
