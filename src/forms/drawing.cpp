@@ -1,5 +1,6 @@
 #include "forms/drawing.h"
 
+#include "forms/timer.h"
 #include "forms/units.h"
 
 #include <QCoreApplication>
@@ -11,15 +12,6 @@
 
 namespace forms {
 
-// The event that a picture box posts to itself after a drawing: the drawings of one handler are
-// compared with what the screen shows once they are all done. Like a repaint it is no news for the
-// timers (timer.cpp).
-QEvent::Type pictureCheckEventType()
-{
-    static const auto type = QEvent::Type(QEvent::registerEventType());
-    return type;
-}
-
 // ---- PictureBox -----------------------------------------------------------------------------
 
 class PictureSurface : public QWidget {
@@ -29,7 +21,8 @@ public:
 protected:
     bool event(QEvent *e) override
     {
-        if (e->type() == pictureCheckEventType()) {
+        // Posted after a drawing (drawn()): the handler's drawings are done.
+        if (e->type() == quietEventType()) {
             if (box) box->showIfChanged();
             return true;
         }
@@ -110,7 +103,7 @@ void PictureBox::drawn()
 {
     if (checkPosted_) return;
     checkPosted_ = true;
-    QCoreApplication::postEvent(widget(), new QEvent(pictureCheckEventType()));
+    QCoreApplication::postEvent(widget(), new QEvent(quietEventType()));
 }
 
 void PictureBox::showIfChanged()

@@ -16,7 +16,11 @@
 
 namespace forms {
 
-QEvent::Type pictureCheckEventType(); // drawing.cpp
+QEvent::Type quietEventType()
+{
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
 
 namespace {
 constexpr qint64 kNsPerMs = 1000 * 1000;
@@ -31,12 +35,12 @@ quint64 wakeUps = 0;
 qint64 floorDiv(qint64 a, qint64 b) { return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0); }
 
 // Events that change nothing that a handler reads by themselves: repaints, the layout of widgets,
-// the bookkeeping of the toolkit's objects, and the ticks of timers (a tick that runs a handler of
-// the program is news through the handler; the toolkit's own timers, such as the blink of a text
-// box's caret, change nothing).
+// the bookkeeping of the toolkit's objects and of the kit's controls, and the ticks of timers (a
+// tick that runs a handler of the program is news through the handler; the toolkit's own timers,
+// such as the blink of a text box's caret, change nothing).
 bool changesNothing(QEvent::Type type)
 {
-    if (type == pictureCheckEventType()) return true;
+    if (type == quietEventType()) return true;
     switch (type) {
     case QEvent::Timer:
     case QEvent::ChildAdded:

@@ -2,6 +2,7 @@
 // The timers of the forms and the one clock they tick on.
 #include "forms/events.h"
 
+#include <QEvent>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -12,6 +13,11 @@ class Container;
 
 // The shortest spacing of timer ticks, in milliseconds: the granule of the system clock.
 constexpr int kTimerGranuleMs = 15;
+
+// An event type of the kit's own that, like a repaint, is no news for the timers: for the
+// bookkeeping that a control posts to itself (a picture box comparing its drawing with what the
+// screen shows once a handler's drawings are done).
+QEvent::Type quietEventType();
 
 // A timer of the forms. Like the system timers the forms were made for, all timers tick on the
 // granules of one clock: an interval shorter than a granule waits for the next one, a longer one
