@@ -144,13 +144,18 @@ hex() { printf '0x%x' "$1"; }
 
 # ---- the contenders ---------------------------------------------------------------------------
 
-# tavimor NAME FOLDER: a fresh copy with data files that bring up no message box, started, then at
-# rest on the command page, on the media page and hidden.
-tavimor() {
-  local name=$1 folder=$2 spied="$DESK_TMP/clients.txt" main t_main pid x y
-  desk_copy_program "$folder"
+# fresh_copy FOLDER: a fresh copy of the program with data files that bring up no message box.
+fresh_copy() {
+  desk_copy_program "$1"
   write_crlf_lines "$DESK_PROGRAM_DIR/Alarm.dat" "${DESK_ALARM_OFF[@]}"
   nt_slot_files
+}
+
+# tavimor NAME FOLDER: a fresh copy, started, then at rest on the command page, on the media page
+# and hidden.
+tavimor() {
+  local name=$1 folder=$2 spied="$DESK_TMP/clients.txt" main t_main pid x y
+  fresh_copy "$folder"
   spy "$spied" xprop -root -spy _NET_CLIENT_LIST
   local t0
   t0=$(now_us)
@@ -187,9 +192,7 @@ tavimor() {
 # wakes its sink, the plug-in registry is written).
 tavimor_warm() {
   local pid
-  desk_copy_program "$1"
-  write_crlf_lines "$DESK_PROGRAM_DIR/Alarm.dat" "${DESK_ALARM_OFF[@]}"
-  nt_slot_files
+  fresh_copy "$1"
   desk_launch "$DESK_PROGRAM_DIR" || { echo "warm-up: $DESK_ERROR" >&2; return 1; }
   pid=$DESK_PROGRAM_PID
   desk_poll_out 15 find_main_window "$pid" >/dev/null || { echo "warm-up: no main window" >&2; desk_end_program "$pid"; return 1; }
