@@ -332,8 +332,6 @@ GstMediaPlayer::GstMediaPlayer()
 // start, which makes the control, need not wait for a player that may never be used.
 bool GstMediaPlayer::makePipeline()
 {
-    if (playbin_)
-        return true;
     if (!initGStreamer())
         return false;
     playbin_ = gst_element_factory_make("playbin", "tavimor-player");
